@@ -1,0 +1,50 @@
+# The two commands of the README: `make play` and `make test`. Each runs scripts/deps first,
+# so on a fresh machine either one alone does all the set-up.
+JOBS ?= $(shell nproc)
+DEBUG_DIR := build/debug
+RELEASE_DIR := build/release
+ASAN_DIR := build/asan
+ARGS ?=
+
+.PHONY: play test deps asan bench build release check clean
+
+deps:
+	@scripts/deps
+
+$(DEBUG_DIR)/CMakeCache.txt:
+	cmake -S . -B $(DEBUG_DIR) -DCMAKE_BUILD_TYPE=Debug
+
+$(RELEASE_DIR)/CMakeCache.txt:
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSTRONDEL_TESTS=OFF
+
+$(ASAN_DIR)/CMakeCache.txt:
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DSTRONDEL_SANITIZE=ON -DSTRONDEL_BENCH=OFF
+
+build: deps $(DEBUG_DIR)/CMakeCache.txt
+	cmake --build $(DEBUG_DIR) -j $(JOBS)
+
+release: deps $(RELEASE_DIR)/CMakeCache.txt
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target strondel
+
+# Plays in a window when a display is present, headless with the autopilot otherwise.
+play: release
+	$(RELEASE_DIR)/strondel $(if $(ARGS),$(ARGS),$(if $(DISPLAY)$(WAYLAND_DISPLAY),play,run --headless --autoplay --seconds 120))
+
+test: build
+	ctest --test-dir $(DEBUG_DIR) --output-on-failure -j $(JOBS)
+
+asan: deps $(ASAN_DIR)/CMakeCache.txt
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSTRONDEL_TESTS=OFF -DSTRONDEL_BENCH=ON
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target strondel_bench
+	$(RELEASE_DIR)/strondel_bench
+
+check: build
+	$(DEBUG_DIR)/strondel check
+
+clean:
+	rm -rf build

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Routine.h"
+#include "platform/TimerQueue.h"
+
+namespace platform {
+
+class Collider;
+struct Collision;
+
+// A component with an enabled flag and the engine's callbacks. Every callback runs inside a
+// containment point: an exception is logged and abandons only that callback.
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    bool enabled() const { return enabled_; }
+    // Runs OnEnable / OnDisable inside the call when the effective state changes.
+    void SetEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy: the state in which it gets frame callbacks.
+    bool isActiveAndEnabled() const { return live_; }
+
+    // Lifecycle, in the order the engine calls them.
+    virtual void OnCreate() {}  // once, when its object is first active
+    virtual void OnEnable() {}
+    virtual void OnStart() {}  // once, before its first frame
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnFixedUpdate() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnAppPause(bool) {}
+    virtual void OnAppFocus(bool) {}
+    virtual void OnAppQuit() {}
+    virtual void OnParentChanged() {}
+
+    // Routines: run to their first wait inside the call; stop with their object's deactivation.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineId id) const;
+    std::size_t RunningRoutineCount() const { return routines_.size(); }
+
+    // Timed calls in scaled game time, named so they can be cancelled by name. They survive the
+    // behaviour being disabled and are dropped when it is destroyed.
+    void CallAfter(float seconds, std::string_view name, std::function<void()> call);
+    void CancelCalls();
+    void CancelCalls(std::string_view name);
+    bool IsCallPending(std::string_view name) const;
+    std::size_t PendingCallCount() const;
+
+    bool IsCreated() const { return created_; }
+    bool IsStarted() const { return started_; }
+
+protected:
+    Behaviour() = default;
+
+private:
+    friend class Engine;
+    friend class RoutineScheduler;
+    friend class SceneObject;
+
+    struct NamedCall {
+        TimerId id;
+        std::uint64_t nameHash;
+    };
+
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool live_ = false;  // between OnEnable and OnDisable
+    std::uint32_t liveIndex_ = UINT32_MAX;
+    std::vector<RoutineId> routines_;
+    std::vector<NamedCall> calls_;
+};
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/Object.h"
+
+namespace platform {
+
+class SceneObject;
+class Transform;
+
+// Anything attached to a scene object. The object owns its components.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    SceneObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    SceneObject* Owner() const { return owner_; }
+
+    // Shortcuts to the owner's lookups.
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    bool IsBeingDestroyed() const { return destroying_; }
+
+protected:
+    Component() = default;
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    SceneObject* owner_ = nullptr;
+    bool destroying_ = false;
+};
+
+}  // namespace platform
