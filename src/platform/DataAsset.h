@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Object.h"
 
@@ -11,13 +12,24 @@ namespace platform {
 // file name without extension.
 class DataAsset : public Object {
 public:
-    ~DataAsset() override = default;
+    ~DataAsset() override;
 
     // Called once the asset's authored fields are set (the asset was loaded or enabled).
     virtual void OnAssetEnable() {}
 
+    // Every data asset alive in memory, in creation order, whoever owns it.
+    static const std::vector<DataAsset*>& AllLoaded();
+    template <class T>
+    static std::vector<T*> FindAll() {
+        std::vector<T*> out;
+        for (DataAsset* asset : AllLoaded()) {
+            if (auto* t = dynamic_cast<T*>(asset)) out.push_back(t);
+        }
+        return out;
+    }
+
 protected:
-    DataAsset() = default;
+    DataAsset();
 };
 
 }  // namespace platform
