@@ -9,4 +9,8 @@ Component::~Component() = default;
 
 Transform& Component::transform() const { return owner_->transform(); }
 
+std::string Component::ToString() const {
+    return (owner_ ? owner_->GetName() : GetName()) + " (" + TypeName() + ")";
+}
+
 }  // namespace platform

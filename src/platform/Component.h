@@ -28,6 +28,9 @@ public:
 
     bool IsBeingDestroyed() const { return destroying_; }
 
+    // A component goes by its object's name: "name (TypeName)".
+    std::string ToString() const override;
+
 protected:
     Component() = default;
 

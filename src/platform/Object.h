@@ -21,7 +21,7 @@ public:
     // Full type name with namespaces joined by '.', e.g. "Orbek.Managers.MainManager".
     std::string TypeName() const;
     // "name (TypeName)": the text form used in log lines.
-    std::string ToString() const;
+    virtual std::string ToString() const;
 
     // Full dotted type name of a C++ type.
     template <class T>

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-// The persistent preferences store (DESIGN 4.4, spec Part 3.1): string keys, each holding one value
+// The persistent preferences store: string keys, each holding one value
 // of one kind (32-bit integer, 32-bit float or string), read with a default when missing.
 //
 // Backed by SQLite (WAL journal, synchronous=NORMAL), one row per key with its kind. Every read comes

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/Handle.h"
+#include "platform/SceneObject.h"
+#include "support/TestWorld.h"
+
+using platform::Handle;
+using platform::MissingReferenceError;
+using platform::SceneObject;
+using testsupport::TestWorld;
+
+namespace {
+
+// Records every callback it receives, in order, into a shared journal.
+class Recorder : public platform::Behaviour {
+public:
+    explicit Recorder(std::vector<std::string>* journal, std::string tag = "R") : journal_(journal), tag_(std::move(tag)) {}
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnStart() override { Note("start"); }
+    void OnUpdate() override { Note("update"); }
+    void OnLateUpdate() override { Note("late"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+
+private:
+    void Note(const char* what) { journal_->push_back(tag_ + ":" + what); }
+    std::vector<std::string>* journal_;
+    std::string tag_;
+};
+
+}  // namespace
+
+TEST(ObjectLifetime, HandlesReadNoneOnceTheirTargetIsDestroyed) {
+    std::vector<std::string> journal;
+    TestWorld world;
+    SceneObject& object = world.Make("Target");
+    Recorder& recorder = object.AddComponent<Recorder>(&journal);
+    Handle<SceneObject> objectHandle(object);
+    Handle<Recorder> componentHandle(recorder);
+
+    world.engine().Destroy(object);
+    // A normal destroy waits for the end of the frame.
+    EXPECT_TRUE(objectHandle);
+    world.Step();
+    EXPECT_FALSE(objectHandle);
+    EXPECT_FALSE(componentHandle);
+    EXPECT_EQ(componentHandle.Get(), nullptr);
+    EXPECT_THROW(componentHandle->enabled(), MissingReferenceError);
+    EXPECT_THROW(*objectHandle, MissingReferenceError);
+
+    // A new object in the freed slot is not reachable through the old handle.
+    SceneObject& next = world.Make("Next");
+    EXPECT_FALSE(objectHandle);
+    EXPECT_NE(Handle<SceneObject>(next), objectHandle);
+}
+
+TEST(ObjectLifetime, DestroyingAComponentLeavesItsObject) {
+    std::vector<std::string> journal;
+    TestWorld world;
+    SceneObject& object = world.Make();
+    Handle<Recorder> recorder(object.AddComponent<Recorder>(&journal));
+    world.engine().DestroyImmediate(*recorder);
+    EXPECT_FALSE(recorder);
+    EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(journal, (std::vector<std::string>{"R:create", "R:enable", "R:disable", "R:destroy"}));
+}
+
+TEST(ObjectLifetime, SetActiveRunsCallbacksInsideTheCallForTheWholeSubtree) {
+    std::vector<std::string> journal;  // outlives the world: shutdown still reports to it
+    TestWorld world;
+    SceneObject& parent = world.Make("Parent");
+    parent.SetActive(false);
+    SceneObject& child = world.Make("Child", &parent);
+    parent.AddComponent<Recorder>(&journal, "P");
+    child.AddComponent<Recorder>(&journal, "C");
+    EXPECT_TRUE(journal.empty()) << "an inactive object gets no callbacks yet";
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"P:create", "P:enable", "C:create", "C:enable"}));
+    journal.clear();
+    parent.SetActive(true);  // already active: nothing
+    EXPECT_TRUE(journal.empty());
+
+    parent.SetActive(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"P:disable", "C:disable"}));
+    journal.clear();
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"P:enable", "C:enable"})) << "created only once";
+}
+
+TEST(ObjectLifetime, StartRunsOnceBeforeTheFirstUpdateAndDisabledBehavioursGetNoFrames) {
+    std::vector<std::string> journal;  // outlives the world: shutdown still reports to it
+    TestWorld world;
+    Recorder& r = world.MakeWith<Recorder>("R", &journal);
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"R:create", "R:enable", "R:start", "R:update", "R:late"}));
+    journal.clear();
+    r.SetEnabled(false);
+    world.Step(3);
+    EXPECT_EQ(journal, (std::vector<std::string>{"R:disable"}));
+    journal.clear();
+    r.SetEnabled(true);
+    world.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"R:enable", "R:update", "R:late"}));
+}
+
+TEST(ObjectLifetime, DestroyRunsDisableThenDestroyOnEveryBehaviourOfTheSubtree) {
+    std::vector<std::string> journal;  // outlives the world: shutdown still reports to it
+    TestWorld world;
+    SceneObject& parent = world.Make("Parent");
+    SceneObject& child = world.Make("Child", &parent);
+    parent.AddComponent<Recorder>(&journal, "P");
+    child.AddComponent<Recorder>(&journal, "C");
+    Handle<SceneObject> childHandle(child);
+    journal.clear();
+    world.engine().DestroyImmediate(parent);
+    EXPECT_EQ(journal, (std::vector<std::string>{"P:disable", "C:disable", "P:destroy", "C:destroy"}));
+    EXPECT_FALSE(childHandle);
+    EXPECT_EQ(world.scene().rootCount(), 0u);
+}
+
+TEST(ObjectLifetime, SetParentKeepsOrReplacesTheWorldPose) {
+    TestWorld world;
+    SceneObject& parent = world.Make("Parent");
+    parent.transform().SetPosition({10, 0, 0});
+    parent.transform().SetLocalScale({2, 2, 2});
+    SceneObject& a = world.Make("A");
+    a.transform().SetPosition({1, 2, 3});
+    a.transform().SetParent(&parent.transform(), true);
+    EXPECT_NEAR(a.transform().position().x, 1.0f, 1e-5);
+    EXPECT_NEAR(a.transform().localPosition().x, -4.5f, 1e-5);
+    EXPECT_NEAR(a.transform().localScale().x, 0.5f, 1e-5);
+
+    SceneObject& b = world.Make("B");
+    b.transform().SetPosition({1, 2, 3});
+    b.transform().SetParent(&parent.transform(), false);
+    EXPECT_NEAR(b.transform().position().x, 12.0f, 1e-5) << "local position kept, so the world one moves";
+
+    // A cycle is refused.
+    parent.transform().SetParent(&a.transform());
+    EXPECT_EQ(parent.parent(), nullptr);
+    EXPECT_TRUE(world.logs().Contains("own descendant"));
+}
+
+TEST(ObjectLifetime, LookAtAndForwardAgree) {
+    TestWorld world;
+    SceneObject& o = world.Make();
+    o.transform().LookAt(glm::vec3(5, 0, 0));
+    EXPECT_NEAR(o.transform().forward().x, 1.0f, 1e-5);
+    EXPECT_NEAR(o.transform().right().z, -1.0f, 1e-5);
+    o.transform().SetLocalEulerAngles({0, 90, 0});
+    EXPECT_NEAR(o.transform().forward().x, 1.0f, 1e-5);
+    EXPECT_NEAR(o.transform().localEulerAngles().y, 90.0f, 1e-3);
+}
+
+TEST(ObjectLifetime, FailingCallbackIsLoggedAndTheFrameGoesOn) {
+    struct Throws : platform::Behaviour {
+        void OnUpdate() override { throw std::runtime_error("boom"); }
+    };
+    struct Counts : platform::Behaviour {
+        int updates = 0;
+        void OnUpdate() override { ++updates; }
+    };
+    TestWorld world;
+    world.MakeWith<Throws>("Faulty");
+    Counts& counts = world.MakeWith<Counts>("Healthy");
+    world.Step(2);
+    EXPECT_EQ(counts.updates, 2);
+    EXPECT_EQ(world.logs().Count("boom"), 2u);
+    EXPECT_TRUE(world.logs().Contains("Faulty"));
+}
