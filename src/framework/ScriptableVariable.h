@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "platform/DataAsset.h"
+
+// A tuning value that a remote source may refresh; the refresh does nothing for now.
+class ScriptableVariable : public platform::DataAsset {
+public:
+    std::string name;
+    virtual void GetFromRemote() {}
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/LayerMask.h"
+
+namespace Orbek::Extensions {
+
+class LayerMaskExtension {
+public:
+    // True when bit `layer` (taken modulo 32) of the mask is set.
+    static bool Contains(platform::LayerMask mask, int layer) { return mask.Contains(layer); }
+};
+
+}  // namespace Orbek::Extensions
