@@ -1,0 +1,7 @@
+#include "levelflow/GameManager.h"
+
+namespace Orbek::Managers {
+
+void GameManager::Initialize() { initialized_ = true; }
+
+}  // namespace Orbek::Managers

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+
+namespace Orbek::Managers {
+
+// Plays the game's short sound effects.
+class AudioManager : public platform::Behaviour {
+public:
+    void Initialize();
+};
+
+}  // namespace Orbek::Managers

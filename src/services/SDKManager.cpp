@@ -1,0 +1,10 @@
+#include "services/SDKManager.h"
+
+namespace Orbek::Managers {
+
+void SDKManager::Initialize() {
+    if (initialized_) return;
+    initialized_ = true;
+}
+
+}  // namespace Orbek::Managers
