@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/ContentLibrary.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/ObjectTree.h"
 
 namespace platform {
 namespace {
@@ -144,7 +146,124 @@ SceneObject* SceneManager::Find(std::string_view name) const {
     return found;
 }
 
+Scene& SceneManager::CreateHiddenScene(std::string_view path) {
+    Scene& scene = CreateScene(path);
+    scene.unloading_ = true;
+    if (active_ == &scene) active_ = nullptr;
+    return scene;
+}
+
+Scene* SceneManager::FindLoaded(std::string_view nameOrPath) const {
+    if (Scene* scene = GetSceneByPath(nameOrPath)) return scene;
+    return GetSceneByName(nameOrPath);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view nameOrPath, LoadSceneMode mode) {
+    ContentLibrary* content = ContentLibrary::Current();
+    std::string path;
+    const ObjectTree* tree = content ? content->FindScene(nameOrPath, &path) : nullptr;
+    if (!tree) {
+        Log::Error("Scene '" + std::string(nameOrPath) + "' couldn't be loaded because it is not in the content");
+        return nullptr;
+    }
+    PendingOperation op;
+    op.load = true;
+    op.path = path;
+    op.tree = tree;
+    op.mode = mode;
+    op.operation = std::make_shared<AsyncOperation>();
+    pending_.push_back(op);
+    return op.operation;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view nameOrPath) {
+    Scene* scene = FindLoaded(nameOrPath);
+    if (!scene) {
+        Log::Error("Scene '" + std::string(nameOrPath) + "' couldn't be unloaded because it is not loaded");
+        return nullptr;
+    }
+    return UnloadSceneAsync(*scene);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene& scene) {
+    if (!scene.isLoaded()) {
+        Log::Error("Scene '" + scene.name() + "' couldn't be unloaded because it is not loaded");
+        return nullptr;
+    }
+    // Out of every query from now on; its objects go when the operation's turn comes.
+    scene.unloading_ = true;
+    if (active_ == &scene) {
+        active_ = nullptr;
+        for (const auto& s : scenes_) {
+            if (s->isLoaded()) {
+                active_ = s.get();
+                break;
+            }
+        }
+    }
+    PendingOperation op;
+    op.load = false;
+    op.path = scene.path();
+    op.sceneHandle = scene.handle();
+    op.operation = std::make_shared<AsyncOperation>();
+    pending_.push_back(op);
+    return op.operation;
+}
+
+bool SceneManager::UnloadSceneImmediate(std::string_view nameOrPath) {
+    Scene* scene = FindLoaded(nameOrPath);
+    if (!scene) return false;
+    UnloadSceneImmediate(*scene);
+    return true;
+}
+
+bool SceneManager::MoveGameObjectToScene(SceneObject& object, Scene& scene) {
+    if (object.parent()) {
+        Log::Error("Only a root object can move to another scene: " + object.ToString());
+        return false;
+    }
+    if (!scene.isLoaded() || object.IsBeingDestroyed()) return false;
+    if (object.scene() == &scene) return true;
+    std::unique_ptr<SceneObject> owned = object.DetachFromOwner();
+    if (!owned) return false;
+    scene.roots_.push_back(std::move(owned));
+    object.SetSceneRecursive(&scene);
+    return true;
+}
+
+void SceneManager::RunOperation(const PendingOperation& op) {
+    if (!op.load) {
+        for (const auto& s : scenes_) {
+            if (s->handle() == op.sceneHandle) {
+                UnloadSceneImmediate(*s);
+                break;
+            }
+        }
+        return;
+    }
+    ContentLibrary* content = ContentLibrary::Current();
+    if (!content) throw PlatformError("Scene '" + op.path + "' couldn't be loaded: no content");
+    if (op.mode == LoadSceneMode::Single) {
+        while (!scenes_.empty()) UnloadSceneImmediate(*scenes_.back());
+    }
+    Scene& scene = CreateScene(op.path);
+    if (op.mode == LoadSceneMode::Single) active_ = &scene;
+    ++completedLoads_;
+    op.tree->Build(scene, *content, ObjectTree::Placement{}, true);
+}
+
 void SceneManager::Progress() {
+    // Operations started while this pass runs (by the callbacks of a scene being loaded) wait for
+    // the next frame.
+    const std::size_t count = pending_.size();
+    for (std::size_t i = 0; i < count && !pending_.empty(); ++i) {
+        PendingOperation op = std::move(pending_.front());
+        pending_.pop_front();
+        Engine::Contain(nullptr, op.load ? "Scene load" : "Scene unload", [&] { RunOperation(op); });
+        // Every object of a loaded scene has started before anyone sees the load done.
+        if (op.load) engine_.RunPendingStarts();
+        op.operation->Complete();
+    }
     if (progressHook_) progressHook_();
 }
 

@@ -1,17 +1,23 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/AsyncOperation.h"
 #include "platform/Scene.h"
 #include "platform/SceneObject.h"
 
 namespace platform {
 
 class Engine;
+class ObjectTree;
+
+// Additive keeps the loaded scenes; Single replaces them all.
+enum class LoadSceneMode { Single, Additive };
 
 // The loaded scenes, the active scene, and the lookups that span every loaded scene. A scene that
 // is being unloaded leaves every query at once.
@@ -69,7 +75,38 @@ public:
 
     Scene& EnsureActiveScene();
 
+    // Asynchronous scene operations, by scene name ("Level01") or path ("scenes/Level01") from
+    // the current content. Each completes on a later frame, in the order started. A load creates
+    // and enables its objects and runs OnStart on every one of them before it reports done. An
+    // unload hides the scene from every query at once and destroys it on a later frame. Unknown
+    // or unloaded scenes log an error and give null (a routine waiting for null goes on at once).
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view nameOrPath,
+                                                   LoadSceneMode mode = LoadSceneMode::Additive);
+    std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view nameOrPath);
+    std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene& scene);
+    // Destroys the loaded scene of that name (or path) inside the call; false when there is none.
+    bool UnloadSceneImmediate(std::string_view nameOrPath);
+    // Moves a root object (with its children) into another loaded scene.
+    bool MoveGameObjectToScene(SceneObject& object, Scene& scene);
+    std::size_t pendingOperationCount() const { return pending_.size(); }
+    // Scene loads completed since the engine started.
+    std::size_t completedLoadCount() const { return completedLoads_; }
+
+    // A scene that takes part in no query and no lookup (content checks build into it).
+    Scene& CreateHiddenScene(std::string_view path);
+
 private:
+    struct PendingOperation {
+        bool load = true;
+        std::string path;
+        const ObjectTree* tree = nullptr;
+        LoadSceneMode mode = LoadSceneMode::Additive;
+        int sceneHandle = 0;
+        std::shared_ptr<AsyncOperation> operation;
+    };
+    void RunOperation(const PendingOperation& op);
+    Scene* FindLoaded(std::string_view nameOrPath) const;
+
     friend class Engine;
     template <class T>
     static T* FindIn(SceneObject& object, bool includeInactive) {
@@ -101,6 +138,8 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* active_ = nullptr;
     std::function<void()> progressHook_;
+    std::deque<PendingOperation> pending_;
+    std::size_t completedLoads_ = 0;
 };
 
 }  // namespace platform
