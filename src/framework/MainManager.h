@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "currency/CurrencyManager.h"
 #include "framework/MonoSingleton.h"
 #include "framework/events/EventManager.h"
+#include "platform/Handle.h"
 
 namespace Orbek::Managers {
 
@@ -13,6 +15,8 @@ namespace Orbek::Managers {
 class MainManager : public Orbek::Utility::MonoSingleton<MainManager> {
 public:
     std::unique_ptr<Events::EventManager> eventManager;
+    // Weak: reads as none if the asset is ever unloaded.
+    platform::Handle<CurrencyManager> currencyManager;
 
     Events::EventManager* EventManager() const { return eventManager.get(); }
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "currency/Currency.h"
+#include "platform/DataAsset.h"
+
+namespace Orbek::Managers {
+
+// Owns the currencies and their amounts.
+class CurrencyManager : public platform::DataAsset {
+public:
+    // The current amount of currency `currencyId`; false when no currency has that index.
+    bool TryGetAmount(std::int32_t currencyId, std::int32_t& amount) const;
+
+    std::vector<Currencies::Currency> currencies;
+};
+
+}  // namespace Orbek::Managers
