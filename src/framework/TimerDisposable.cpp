@@ -1,0 +1,20 @@
+#include "framework/TimerDisposable.h"
+
+#include "platform/Engine.h"
+#include "platform/ObjectRegistry.h"
+
+namespace Orbek::Utility {
+
+void TimerDisposable::Dispose() {
+    if (!state_ || state_->disposed) return;
+    state_->disposed = true;
+    if (platform::Engine* engine = platform::Engine::Current()) engine->timers().Cancel(state_->timer);
+    state_->timer = {};
+}
+
+bool TimerDisposable::IsDisposed() const {
+    if (!state_ || state_->disposed) return true;
+    return !state_->owner.IsNone() && platform::ObjectRegistry::Resolve(state_->owner) == nullptr;
+}
+
+}  // namespace Orbek::Utility

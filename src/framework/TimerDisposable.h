@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/ObjectId.h"
+#include "platform/TimerQueue.h"
+
+namespace Orbek::Utility {
+
+// The handle of a reactive timer. Disposing it stops the timer; letting it go out of scope does
+// not (copies share one timer).
+class TimerDisposable {
+public:
+    TimerDisposable() = default;
+
+    void Dispose();
+    // True once disposed, once a one-shot timer has fired or failed, and once the scene object
+    // it is bound to has been destroyed.
+    bool IsDisposed() const;
+
+private:
+    friend class ReactiveTimers;
+    struct State {
+        std::function<void()> action;
+        float period = 0.0f;
+        bool repeat = false;
+        bool disposed = false;
+        platform::ObjectId owner;
+        platform::TimerId timer;
+    };
+    explicit TimerDisposable(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace Orbek::Utility

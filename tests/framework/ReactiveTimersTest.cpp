@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "framework/ReactiveTimers.h"
+#include "platform/Time.h"
+#include "support/TestWorld.h"
+
+using Orbek::Utility::ReactiveTimers;
+using Orbek::Utility::TimerDisposable;
+using testsupport::TestWorld;
+
+TEST(ReactiveTimers, DelayRunsOnceAndDisposingBeforehandStopsIt) {
+    TestWorld world;
+    int fired = 0, stopped = 0;
+    TimerDisposable once = ReactiveTimers::Delay(0.5f, [&] { ++fired; });
+    TimerDisposable cancelled = ReactiveTimers::Delay(0.5f, [&] { ++stopped; });
+    world.Advance(0.25);
+    cancelled.Dispose();
+    EXPECT_FALSE(once.IsDisposed());
+    world.Advance(2.0);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(stopped, 0);
+    EXPECT_TRUE(once.IsDisposed());
+    EXPECT_TRUE(cancelled.IsDisposed());
+}
+
+TEST(ReactiveTimers, IntervalTicksEveryPeriodOfGameTimeUntilDisposed) {
+    TestWorld world;
+    int ticks = 0;
+    TimerDisposable interval = ReactiveTimers::Interval(1.0f, [&] { ++ticks; });
+    world.Advance(3.5);
+    EXPECT_EQ(ticks, 3);
+    platform::Time::SetTimeScale(0.0f);
+    world.Advance(5.0);
+    EXPECT_EQ(ticks, 3);
+    platform::Time::SetTimeScale(1.0f);
+    interval.Dispose();
+    world.Advance(5.0);
+    EXPECT_EQ(ticks, 3);
+
+    // An action may dispose its own handle.
+    int selfTicks = 0;
+    TimerDisposable self;
+    self = ReactiveTimers::Interval(0.5f, [&] {
+        if (++selfTicks == 2) self.Dispose();
+    });
+    world.Advance(5.0);
+    EXPECT_EQ(selfTicks, 2);
+}
+
+TEST(ReactiveTimers, ATimerBoundToAnObjectStopsWhenTheObjectIsDestroyed) {
+    TestWorld world;
+    platform::SceneObject& holder = world.Make("Holder");
+    int ticks = 0, later = 0;
+    TimerDisposable interval = ReactiveTimers::Interval(0.5f, [&] { ++ticks; }, holder);
+    TimerDisposable once = ReactiveTimers::Delay(3.0f, [&] { ++later; }, holder);
+    world.Advance(1.1);
+    ASSERT_EQ(ticks, 2);
+    world.engine().Destroy(holder);
+    world.Advance(5.0);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_EQ(later, 0);
+    EXPECT_TRUE(interval.IsDisposed());
+    EXPECT_TRUE(once.IsDisposed());
+}
+
+TEST(ReactiveTimers, AThrowingActionIsLoggedAndEndsItsTimer) {
+    TestWorld world;
+    int ticks = 0;
+    TimerDisposable interval = ReactiveTimers::Interval(0.5f, [&] {
+        ++ticks;
+        throw std::runtime_error("tick failed");
+    });
+    world.Advance(3.0);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_TRUE(interval.IsDisposed());
+    EXPECT_TRUE(world.logs().Contains(platform::LogLevel::Error, "ReactiveTimers: tick failed"));
+}
