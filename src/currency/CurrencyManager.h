@@ -15,6 +15,10 @@ public:
     bool TryGetAmount(std::int32_t currencyId, std::int32_t& amount) const;
 
     std::vector<Currencies::Currency> currencies;
+
+    // Called once at start-up by the main manager; the balances' loading and level listeners
+    // arrive with the currency model.
+    void Initialize() {}
 };
 
 }  // namespace Orbek::Managers

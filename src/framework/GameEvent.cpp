@@ -33,3 +33,7 @@ void GameEvent::UnregisterAction(ActionId id) {
     _Actions.erase(std::remove_if(_Actions.begin(), _Actions.end(), [id](const auto& e) { return e.first == id; }),
                    _Actions.end());
 }
+
+#include "platform/TypeBuilder.h"
+
+STRONDEL_REGISTER(GameEvent, "GameEvent", platform::TypeKind::DataAsset);

@@ -1,11 +1,86 @@
 #include "framework/MainManager.h"
 
+#include "platform/Application.h"
+#include "platform/ContentLibrary.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/TypeBuilder.h"
+
 namespace Orbek::Managers {
+namespace {
+
+// One start-up step: logged, skipped with an error when its manager is missing, and contained so
+// one faulty manager does not keep the others from starting.
+template <class M>
+void Step(MainManager& main, const char* name, M* manager) {
+    if (!manager) {
+        platform::Log::Error(std::string("MainManager: no ") + name + " is set; skipping its initialisation");
+        return;
+    }
+    platform::Log::Info(std::string("MainManager: initialising ") + name);
+    platform::Engine::Contain(&main, name, [manager] { manager->Initialize(); });
+}
+
+}  // namespace
+
+void MainManager::OnCreate() {
+    platform::ContentLibrary* content = platform::ContentLibrary::Current();
+    const auto settings =
+        content ? content->LoadAll<::EditorGameSettings>("Managers") : std::vector<::EditorGameSettings*>{};
+    if (settings.empty()) {
+        platform::Log::Error("MainManager: no EditorGameSettings in the resources folder \"Managers\"; start-up stops");
+        return;
+    }
+    platform::Application::SetTargetFrameRate(60);
+    platform::Application::SetVSyncCount(0);
+    Initialize();
+}
 
 void MainManager::Initialize() {
-    // The bus comes first: every later manager registers its listeners during its own start-up.
+    if (initialized_) {
+        platform::Log::Info("MainManager: already initialised; the run keeps its managers and its event bus");
+        return;
+    }
+    initialized_ = true;
+    platform::Engine& engine = platform::Engine::Require();
+    menuManager = engine.scenes().FindObjectOfType<Orbek::Managers::MenuManager>();
+
+    platform::Log::Info("MainManager: initialising EventManager");
     eventManager = std::make_unique<Events::EventManager>();
     eventManager->Initialize();
+
+    Step(*this, "AssetManager", assetManager.Get());
+    Step(*this, "CurrencyManager", currencyManager.Get());
+    Step(*this, "MenuManager", menuManager.Get());
+    Step(*this, "SDKManager", sdkManager.Get());
+    Step(*this, "SettingsManager", settingsManager.Get());
+    Step(*this, "PoolingManager", poolingManager.Get());
+    Step(*this, "AudioManager", audioManager.Get());
+    Step(*this, "GameManager", gameManager.Get());
+
+    platform::Log::Info("MainManager: loading LevelLoaderScene");
+    engine.scenes().LoadSceneAsync("LevelLoaderScene", platform::LoadSceneMode::Additive);
+}
+
+void MainManager::UnloadScene(std::string sceneName) { StartRoutine(UnloadAfterOneSecond(std::move(sceneName))); }
+
+platform::Routine MainManager::UnloadAfterOneSecond(std::string sceneName) {
+    co_await platform::WaitSeconds{1.0f};
+    platform::Engine::Require().scenes().UnloadSceneAsync(sceneName);
 }
 
 }  // namespace Orbek::Managers
+
+STRONDEL_REGISTER(Orbek::Managers::MainManager, "MainManager", platform::TypeKind::Component)
+    .Field("menuManager", &Orbek::Managers::MainManager::menuManager)
+    .Field("editorGameSettings", &Orbek::Managers::MainManager::editorGameSettings)
+    .Field("gameManager", &Orbek::Managers::MainManager::gameManager)
+    .Field("currencyManager", &Orbek::Managers::MainManager::currencyManager)
+    .Field("assetManager", &Orbek::Managers::MainManager::assetManager)
+    .Field("shopManager", &Orbek::Managers::MainManager::shopManager)
+    .Field("sdkManager", &Orbek::Managers::MainManager::sdkManager)
+    .Field("settingsManager", &Orbek::Managers::MainManager::settingsManager)
+    .Field("poolingManager", &Orbek::Managers::MainManager::poolingManager)
+    .Field("audioManager", &Orbek::Managers::MainManager::audioManager)
+    .Method("Initialize", &Orbek::Managers::MainManager::Initialize)
+    .Method("UnloadScene", &Orbek::Managers::MainManager::UnloadScene);

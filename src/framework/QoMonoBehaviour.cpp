@@ -39,3 +39,8 @@ void QoMonoBehaviour::Initialize() {
 }
 
 }  // namespace Orbek::Managers::Game
+
+#include "platform/TypeBuilder.h"
+
+STRONDEL_REGISTER(Orbek::Managers::Game::QoMonoBehaviour, "QoMonoBehaviour", platform::TypeKind::Component)
+    .Field("priorityLevel", &Orbek::Managers::Game::QoMonoBehaviour::priorityLevel);

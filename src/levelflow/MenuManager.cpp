@@ -8,3 +8,8 @@ void MenuManager::Initialize() {
 }
 
 }  // namespace Orbek::Managers
+
+#include "platform/TypeBuilder.h"
+
+STRONDEL_REGISTER(Orbek::Managers::MenuManager, "MenuManager", platform::TypeKind::Component)
+    .Method("Initialize", &Orbek::Managers::MenuManager::Initialize);

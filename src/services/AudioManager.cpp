@@ -5,3 +5,8 @@ namespace Orbek::Managers {
 void AudioManager::Initialize() {}
 
 }  // namespace Orbek::Managers
+
+#include "platform/TypeBuilder.h"
+
+STRONDEL_REGISTER(Orbek::Managers::AudioManager, "AudioManager", platform::TypeKind::Component)
+    .Method("Initialize", &Orbek::Managers::AudioManager::Initialize);

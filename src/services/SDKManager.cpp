@@ -8,3 +8,8 @@ void SDKManager::Initialize() {
 }
 
 }  // namespace Orbek::Managers
+
+#include "platform/TypeBuilder.h"
+
+STRONDEL_REGISTER(Orbek::Managers::SDKManager, "SDKManager", platform::TypeKind::Component)
+    .Method("Initialize", &Orbek::Managers::SDKManager::Initialize);

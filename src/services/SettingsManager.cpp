@@ -5,3 +5,7 @@ namespace Orbek::Managers {
 void SettingsManager::Initialize() {}
 
 }  // namespace Orbek::Managers
+
+#include "platform/TypeBuilder.h"
+
+STRONDEL_REGISTER(Orbek::Managers::SettingsManager, "SettingsManager", platform::TypeKind::DataAsset);

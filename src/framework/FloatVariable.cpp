@@ -1,0 +1,7 @@
+#include "framework/FloatVariable.h"
+
+#include "platform/TypeBuilder.h"
+
+STRONDEL_REGISTER(FloatVariable, "FloatVariable", platform::TypeKind::DataAsset)
+    .Base<ScriptableVariable>()
+    .Field("value", &FloatVariable::value);

@@ -1,0 +1,7 @@
+#include "framework/ScriptableVariable.h"
+
+#include "platform/TypeBuilder.h"
+
+STRONDEL_REGISTER(ScriptableVariable, "ScriptableVariable", platform::TypeKind::DataAsset)
+    .Field("name", &ScriptableVariable::name)
+    .Method("GetFromRemote", &ScriptableVariable::GetFromRemote);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "pooling/PoolID.h"
+
+namespace Orbek::Managers::Pool {
+
+// Carried by every pooled object: knows its pool, returns itself when deactivated (when asked
+// to), and can deactivate itself a while after each activation.
+class PoolElement : public platform::Behaviour {
+public:
+    PoolID poolId = PoolID::Currency;
+    bool goBackOnDisable = false;
+    bool isApplicationQuitting = false;
+    bool autodisable = false;
+    bool CanCollect = false;
+    bool crate = false;
+    float cd = 0.0f;
+
+    PoolID PoolId() const { return poolId; }
+    void SetPoolId(PoolID id) { poolId = id; }
+
+    void Initialize(bool gBackOnDisable, PoolID id);
+    void GoBackToPool();
+    void Deactivator();
+    void CanCollectable();
+    void CancelDisable();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnParentChanged() override;
+    void OnAppQuit() override;
+    void OnDestroy() override;
+
+private:
+    void ResetCrate(bool canCollect);
+};
+
+}  // namespace Orbek::Managers::Pool

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/MainManager.h"
+#include "framework/events/EventManager.h"
+#include "platform/Rigidbody.h"
+#include "platform/SphereCollider.h"
+#include "pooling/PoolElement.h"
+#include "pooling/PoolingManager.h"
+#include "pooling/ScriptablePooling.h"
+#include "support/ContentFixture.h"
+#include "support/TestWorld.h"
+
+using Orbek::Managers::MainManager;
+using Orbek::Managers::PoolingManager;
+using Orbek::Managers::Pool::PoolElement;
+using Orbek::Managers::Pool::ScriptablePooling;
+
+namespace {
+
+// Three pools: Currency (3 copies that come back when deactivated), EnemyBase (a crate that
+// deactivates itself after 2 s) and EnemyMini (1 copy that does not come back).
+void WritePoolContent(testsupport::ContentFixture& content) {
+    content.Write("templates/Bullet.json", R"({"root": {"name": "Bullet", "components": [{"type": "PoolElement"}]}})");
+    content.Write("templates/Crate.json", R"({"root": {"name": "Crate", "components": [
+        {"type": "PoolElement", "fields": {"autodisable": true, "cd": 2, "crate": true}},
+        {"type": "Rigidbody", "fields": {"isKinematic": true}},
+        {"type": "SphereCollider"}, {"type": "BoxCollider"}]}})");
+    content.Write("templates/Stay.json", R"({"root": {"name": "Stay", "components": [{"type": "PoolElement"}]}})");
+    content.Write("assets/PoolTable.json", R"({"type": "ScriptablePooling", "fields": {"poolObjects": [
+        {"objectPrefab": {"template": "Bullet"}, "poolName": "Currency", "objectCount": 3, "goBackOnDisable": true},
+        {"objectPrefab": {"template": "Crate"}, "poolName": "EnemyBase", "objectCount": 1, "goBackOnDisable": true},
+        {"objectPrefab": {"template": "Stay"}, "poolName": "EnemyMini", "objectCount": 1, "goBackOnDisable": false}
+    ]}})");
+}
+
+struct PoolWorld {
+    testsupport::ContentFixture content;
+    std::unique_ptr<testsupport::TestWorld> world;
+    MainManager* main = nullptr;
+    PoolingManager* pools = nullptr;
+
+    PoolWorld() {
+        WritePoolContent(content);
+        world = std::make_unique<testsupport::TestWorld>();
+        content.Load();
+        main = &world->MakeWith<MainManager>("Main");
+        main->eventManager = std::make_unique<Orbek::Managers::Events::EventManager>();
+        main->eventManager->Initialize();
+        platform::SceneObject& holder = world->Make("Pools");
+        pools = &holder.AddComponent<PoolingManager>();
+        pools->poolParent = &holder.transform();
+        pools->poolingData = content.library().GetAsset<ScriptablePooling>("PoolTable");
+        main->poolingManager = pools;
+        pools->Initialize();
+    }
+    ~PoolWorld() { world.reset(); }
+};
+
+}  // namespace
+
+TEST(PoolingManager, HandsOutThePrefilledCopiesPlacedAndActiveThenGrows) {
+    PoolWorld w;
+    EXPECT_EQ(w.pools->QueuedCount(PoolID::Currency), 3u);
+    std::vector<platform::SceneObject*> taken;
+    for (int i = 0; i < 3; ++i) {
+        platform::SceneObject* o = w.pools->GetGameObjectById(PoolID::Currency, glm::vec3(i, 0, 0));
+        ASSERT_NE(o, nullptr);
+        EXPECT_TRUE(o->activeInHierarchy());
+        EXPECT_FLOAT_EQ(o->transform().position().x, static_cast<float>(i));
+        EXPECT_EQ(o->parent(), &w.pools->poolParent->gameObject()) << "handed out still under the pool parent";
+        taken.push_back(o);
+    }
+    EXPECT_EQ(w.pools->QueuedCount(PoolID::Currency), 0u);
+    platform::SceneObject* fourth = w.pools->GetGameObjectById(PoolID::Currency, glm::vec3(9, 0, 0));
+    ASSERT_NE(fourth, nullptr);
+    EXPECT_TRUE(std::find(taken.begin(), taken.end(), fourth) == taken.end()) << "a new copy";
+    EXPECT_EQ(fourth->GetComponent<PoolElement>()->poolId, PoolID::Currency);
+    EXPECT_FLOAT_EQ(fourth->transform().position().x, 9.0f);
+
+    // Coming back by deactivation, oldest first out again.
+    taken[1]->SetActive(false);
+    taken[0]->SetActive(false);
+    EXPECT_EQ(w.pools->QueuedCount(PoolID::Currency), 2u);
+    EXPECT_EQ(w.pools->GetGameObjectById(PoolID::Currency), taken[1]);
+}
+
+TEST(PoolingManager, APoolThatCannotGrowHandsOutNothing) {
+    PoolWorld w;
+    EXPECT_EQ(w.pools->GetGameObjectById(PoolID::BulletImpact), nullptr);
+    EXPECT_TRUE(w.world->logs().Contains(platform::LogLevel::Error, "BulletImpact"));
+}
+
+TEST(PoolingManager, QueuedObjectsAreNeverHandedOutTwiceOrAfterDestruction) {
+    PoolWorld w;
+    platform::SceneObject* a = w.pools->GetGameObjectById(PoolID::Currency);
+    // Given back as it is, then deactivated: queued once.
+    w.pools->GoBackToPool(*a);
+    a->SetActive(false);
+    EXPECT_EQ(w.pools->QueuedCount(PoolID::Currency), 3u);
+    // A destroyed queued copy is skipped.
+    platform::SceneObject* head = w.pools->objectPools[PoolID::Currency].front().Get();
+    w.world->engine().DestroyImmediate(*head);
+    platform::SceneObject* next = w.pools->GetGameObjectById(PoolID::Currency);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, head);
+    EXPECT_TRUE(next->activeSelf());
+}
+
+TEST(PoolingManager, AutoDisabledCrateIsCollectableAfterAQuarterSecondAndComesBackAfterItsLifetime) {
+    PoolWorld w;
+    platform::SceneObject* crate = w.pools->GetGameObjectById(PoolID::EnemyBase);
+    ASSERT_NE(crate, nullptr);
+    PoolElement* element = crate->GetComponent<PoolElement>();
+    EXPECT_FALSE(element->CanCollect);
+    EXPECT_FALSE(crate->GetComponent<platform::Rigidbody>()->isKinematic) << "the crate's physics is reset";
+    EXPECT_FLOAT_EQ(crate->transform().localScale().x, 0.5f);
+    w.world->Advance(0.2);
+    EXPECT_FALSE(element->CanCollect);
+    w.world->Advance(0.1);
+    EXPECT_TRUE(element->CanCollect);
+    w.world->Advance(1.6);
+    EXPECT_TRUE(crate->activeSelf());
+    w.world->Advance(0.2);
+    EXPECT_FALSE(crate->activeSelf()) << "deactivated 2 s after activation";
+    EXPECT_EQ(w.pools->QueuedCount(PoolID::EnemyBase), 1u);
+
+    // Picked up: the pending deactivation is cancelled.
+    crate = w.pools->GetGameObjectById(PoolID::EnemyBase);
+    crate->GetComponent<PoolElement>()->CancelDisable();
+    w.world->Advance(3.0);
+    EXPECT_TRUE(crate->activeSelf());
+    EXPECT_FALSE(crate->GetComponent<PoolElement>()->CanCollect);
+}
+
+TEST(PoolingManager, LevelEndPullsEverythingBackUnderThePoolParentAndDeactivatesIt) {
+    PoolWorld w;
+    platform::SceneObject& enemy = w.world->Make("Enemy");
+    platform::SceneObject* bullet = w.pools->GetGameObjectById(PoolID::Currency);
+    bullet->transform().SetParent(&enemy.transform());
+    platform::SceneObject* stay = w.pools->GetGameObjectById(PoolID::EnemyMini);
+    EXPECT_EQ(w.pools->parentsChangedPoolObjects.size(), 1u);
+
+    w.main->eventManager->InvokeEvent(EventTypes::LevelFinish, nullptr);
+    EXPECT_EQ(bullet->parent(), &w.pools->poolParent->gameObject());
+    EXPECT_FALSE(bullet->activeSelf());
+    EXPECT_EQ(w.pools->QueuedCount(PoolID::Currency), 3u);
+    EXPECT_FALSE(stay->activeSelf());
+    EXPECT_EQ(w.pools->QueuedCount(PoolID::EnemyMini), 0u) << "without goBackOnDisable it is not queued again";
+    EXPECT_TRUE(w.pools->parentsChangedPoolObjects.empty());
+
+    // The enemy's level ends; the bullet survives it.
+    w.world->engine().DestroyImmediate(enemy);
+    EXPECT_NE(w.pools->GetGameObjectById(PoolID::Currency), nullptr);
+}
