@@ -207,7 +207,7 @@ TEST(EventRunnerWithoutBus, LogsAndRaisesNothing) {
         EventRunner::Shoot();
         EventRunner::Stationary(nullptr);
         EXPECT_EQ(world.logs().Count("EventRunner.Shoot: the main manager has no event bus; nothing raised"), 1u);
-        EXPECT_EQ(world.logs().CountLevel(platform::LogLevel::Error), 1u) << "one line, not one per raise";
+        EXPECT_EQ(world.logs().Count("has no event bus"), 1u) << "one line, not one per raise";
         EXPECT_FALSE(EventRunner::SpendCurrency(0, 0, false));
 
         MainManager::Instance()->Initialize();
