@@ -1,0 +1,19 @@
+#pragma once
+
+#include "framework/GameEvent.h"
+#include "framework/IGameEventListener.h"
+#include "platform/Behaviour.h"
+#include "platform/EventList.h"
+#include "platform/Handle.h"
+
+// Joins its data-asset event when created and leaves it when destroyed; each raise invokes the
+// authored list (the record is not passed on).
+class GameEventListener : public platform::Behaviour, public IGameEventListener {
+public:
+    platform::Handle<GameEvent> _GameEvent;
+    platform::EventList _GameEventTrigger;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+    void RaiseEvent(Orbek::Managers::Events::EventArgs* Args) override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/Behaviour.h"
+#include "platform/EventList.h"
+
+namespace Orbek::Utility {
+
+// Raises an authored event list on request (bound to buttons or animation events).
+class QoEventTrigger : public platform::Behaviour {
+public:
+    platform::EventList myEvent;
+
+    void Raise() { myEvent.Invoke(); }
+};
+
+}  // namespace Orbek::Utility
