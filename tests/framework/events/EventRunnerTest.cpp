@@ -202,8 +202,8 @@ TEST_F(EventRunnerTest, AListenerErrorReachesTheCallerOfTheRaiser) {
 TEST(EventRunnerWithoutBus, LogsAndRaisesNothing) {
     {
         TestWorld world;
-        // A main manager that has not been initialised has no bus.
-        MainManager::Instance();
+        // A main manager without a bus (whatever its own start-up did).
+        MainManager::Instance()->eventManager.reset();
         EventRunner::Shoot();
         EventRunner::Stationary(nullptr);
         EXPECT_EQ(world.logs().Count("EventRunner.Shoot: the main manager has no event bus; nothing raised"), 1u);
