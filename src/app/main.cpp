@@ -1,6 +1,10 @@
-#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("strondel");
-    return 0;
+#include "app/AppMain.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    return app::AppMain::Run(arguments, std::cout, std::cerr);
 }

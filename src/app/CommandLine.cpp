@@ -1,0 +1,183 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/Log.h"
+
+namespace app {
+namespace {
+
+struct FlagSpec {
+    const char* name;
+    bool takesValue;
+    bool forCheck;  // run and play take every flag; check only the common ones
+};
+
+const FlagSpec kFlags[] = {
+    {"--help", false, true},       {"--content", true, true},    {"--log-level", true, true},
+    {"--prefs", true, false},      {"--seed", true, false},      {"--headless", false, false},
+    {"--autoplay", false, false},  {"--seconds", true, false},   {"--speed", true, false},
+    {"--levels", true, false},
+};
+
+[[noreturn]] void Fail(const std::string& message) { throw CommandLine::UsageError("strondel: " + message); }
+
+double ParsePositive(const std::string& flag, const std::string& text, const char* what) {
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || end != text.c_str() + text.size() || errno != 0 || !std::isfinite(v) || v <= 0.0) {
+        Fail("bad value for " + flag + ": '" + text + "' (" + what + ")");
+    }
+    return v;
+}
+
+long long ParseInteger(const std::string& flag, const std::string& text, long long lo, long long hi, const char* what) {
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || end != text.c_str() + text.size() || errno != 0 || v < lo || v > hi) {
+        Fail("bad value for " + flag + ": '" + text + "' (" + what + ")");
+    }
+    return v;
+}
+
+}  // namespace
+
+CommandLine::Options CommandLine::Parse(const std::vector<std::string>& arguments) {
+    Options options;
+    std::size_t i = 0;
+    if (i < arguments.size() && arguments[i].rfind("-", 0) != 0) {
+        options.command = arguments[i++];
+        if (options.command == "help") {
+            options.command.clear();
+            options.help = true;
+        } else if (options.command != "run" && options.command != "check" && options.command != "play") {
+            Fail("unknown command '" + options.command + "' (see strondel --help)");
+        }
+    }
+    for (; i < arguments.size(); ++i) {
+        std::string flag = arguments[i];
+        std::string value;
+        bool hasValue = false;
+        if (const auto eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = flag.substr(eq + 1);
+            flag = flag.substr(0, eq);
+            hasValue = true;
+        }
+        if (flag == "-h") flag = "--help";
+        const FlagSpec* spec = nullptr;
+        for (const FlagSpec& f : kFlags) {
+            if (flag == f.name) spec = &f;
+        }
+        const std::string where = options.command.empty() ? "" : " for '" + options.command + "'";
+        const std::string see = options.command.empty() ? "strondel --help" : "strondel " + options.command + " --help";
+        if (!spec || (options.command.empty() && !spec->forCheck) || (options.command == "check" && !spec->forCheck)) {
+            if (flag.rfind("-", 0) != 0) Fail("unexpected argument '" + flag + "'" + where + " (see " + see + ")");
+            Fail("unknown flag '" + flag + "'" + where + " (see " + see + ")");
+        }
+        if (!spec->takesValue && hasValue) Fail(flag + " takes no value");
+        if (spec->takesValue && !hasValue) {
+            if (i + 1 >= arguments.size()) Fail(flag + " needs a value");
+            value = arguments[++i];
+            hasValue = true;
+        }
+        if (flag == "--help") {
+            options.help = true;
+        } else if (flag == "--content") {
+            if (value.empty()) Fail("bad value for --content: '' (a folder)");
+            options.contentDir = value;
+        } else if (flag == "--log-level") {
+            platform::LogLevel level;
+            if (!platform::Log::ParseLevel(value, level)) {
+                Fail("bad value for --log-level: '" + value + "' (info, warning, error or off)");
+            }
+            options.logLevel = value;
+            options.logLevelGiven = true;
+        } else if (flag == "--prefs") {
+            if (value.empty()) Fail("bad value for --prefs: '' (a file path or :memory:)");
+            options.prefsPath = value;
+        } else if (flag == "--seed") {
+            options.seed = static_cast<std::uint32_t>(
+                ParseInteger(flag, value, 0, std::numeric_limits<std::uint32_t>::max(), "an integer from 0 to 4294967295"));
+        } else if (flag == "--headless") {
+            options.headless = true;
+        } else if (flag == "--autoplay") {
+            options.autoplay = true;
+        } else if (flag == "--seconds") {
+            options.seconds = ParsePositive(flag, value, "a positive number of seconds");
+            options.secondsGiven = true;
+        } else if (flag == "--speed") {
+            options.speed = ParsePositive(flag, value, "a positive factor of real time");
+        } else if (flag == "--levels") {
+            options.levels = static_cast<int>(ParseInteger(flag, value, 1, 1000000, "a positive number of levels"));
+        }
+    }
+    if (options.contentDir.empty()) options.contentDir = DefaultContentDir();
+    return options;
+}
+
+std::string CommandLine::DefaultContentDir() { return std::string(STRONDEL_SOURCE_DIR) + "/content"; }
+
+std::string CommandLine::GeneralHelp() {
+    return "Strondel: a 3D action game.\n"
+           "\n"
+           "usage: strondel <command> [flags]\n"
+           "\n"
+           "commands:\n"
+           "  run     runs the game; --headless runs it without a window on a virtual clock\n"
+           "  check   loads and validates every content file\n"
+           "  play    the game in a window (not built yet: runs headless instead)\n"
+           "\n"
+           "common flags:\n"
+           "  --content DIR      the content folder (default: " + DefaultContentDir() + ")\n"
+           "  --log-level L      info, warning, error or off (default: info)\n"
+           "  --help, -h         this text; `strondel <command> --help` for a command\n"
+           "\n"
+           "Bad flags give a one-line error and exit code 2; so does bad content.\n";
+}
+
+std::string CommandLine::CommandHelp(const std::string& command) {
+    if (command == "check") {
+        return "usage: strondel check [--content DIR] [--log-level L]\n"
+               "\n"
+               "Loads every content file (data assets, resources, templates, scenes), builds each template\n"
+               "and scene once out of sight, and runs the registered content validators. Prints one line per\n"
+               "problem (file: JSON path: what is wrong) and exits 2 when there is any; otherwise prints a\n"
+               "one-line summary and exits 0.\n"
+               "\n"
+               "  --content DIR      the content folder (default: " + DefaultContentDir() + ")\n"
+               "  --log-level L      info, warning, error or off\n";
+    }
+    const std::string runFlags =
+        "  --headless         no window: frames run on a virtual clock of 60 frames per second\n"
+        "  --seconds N        how long to run, in seconds of virtual real time (default 60)\n"
+        "  --prefs PATH       the preferences store (default: $XDG_DATA_HOME/strondel/prefs.db);\n"
+        "                     :memory: keeps nothing\n"
+        "  --seed S           the random seed (default 1)\n"
+        "  --content DIR      the content folder (default: " + DefaultContentDir() + ")\n"
+        "  --log-level L      info, warning, error or off\n"
+        "  --autoplay         the autopilot plays (not built yet: accepted and ignored)\n"
+        "  --speed X          at most X times real time (default: as fast as the machine goes)\n"
+        "  --levels N         stop after N levels (not used yet: the run ends after --seconds)\n";
+    if (command == "play") {
+        return "usage: strondel play [flags]\n"
+               "\n"
+               "The game in a window. The window is not built yet: play says so on stderr and runs headless\n"
+               "(as `strondel run --headless --autoplay`, 120 seconds unless --seconds is given).\n"
+               "\n" + runFlags;
+    }
+    return "usage: strondel run --headless [--seconds N] [--prefs PATH] [--seed S] [--content DIR]\n"
+           "                    [--log-level L] [--autoplay] [--speed X] [--levels N]\n"
+           "\n"
+           "Opens the preferences, loads and checks the content, boots the scene ManagerScene and runs\n"
+           "frames until N seconds have passed, then prints a JSON summary on stdout (seconds, frames,\n"
+           "scenes loaded) and exits 0. A content problem at start-up gives a one-line error and exit 2.\n"
+           "Without --headless the window would open; it is not built yet, so run says so and runs headless.\n"
+           "\n" + runFlags;
+}
+
+}  // namespace app

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The parsed command line: `strondel <command> [flags]`. Flags take their value as the next
+// argument or after '=' (--seconds 5, --seconds=5).
+class CommandLine {
+public:
+    // A flag or command that cannot be used; the message is one line naming it.
+    class UsageError : public std::runtime_error {
+    public:
+        explicit UsageError(const std::string& message) : std::runtime_error(message) {}
+    };
+
+    struct Options {
+        std::string command;  // "run", "check", "play"; empty for the general help
+        bool help = false;
+        std::string contentDir;
+        std::string prefsPath;
+        bool logLevelGiven = false;
+        std::string logLevel;
+        std::uint32_t seed = 1;
+        bool headless = false;
+        bool autoplay = false;
+        double seconds = 60.0;
+        bool secondsGiven = false;
+        double speed = 0.0;  // 0: as fast as the machine goes
+        int levels = 0;      // 0: no limit
+    };
+
+    // Throws UsageError.
+    static Options Parse(const std::vector<std::string>& arguments);
+
+    static std::string GeneralHelp();
+    // The help of one command ("run", "check", "play").
+    static std::string CommandHelp(const std::string& command);
+    // The content folder used when --content is not given.
+    static std::string DefaultContentDir();
+};
+
+}  // namespace app

@@ -1,0 +1,99 @@
+#include "app/HeadlessRunner.h"
+
+#include <chrono>
+#include <memory>
+#include <ostream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/ContentCheck.h"
+#include "platform/ContentLibrary.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/LogCapture.h"
+#include "platform/PlatformError.h"
+#include "platform/Prefs.h"
+#include "platform/Scene.h"
+#include "platform/SceneManager.h"
+#include "platform/Time.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kBootScene = "ManagerScene";
+
+}  // namespace
+
+int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, std::ostream& err) {
+    std::unique_ptr<platform::Prefs> prefs;
+    const std::string prefsPath = options.prefsPath.empty() ? platform::Prefs::DefaultPath() : options.prefsPath;
+    try {
+        prefs = platform::Prefs::Open(prefsPath);
+    } catch (const platform::PlatformError& e) {
+        err << "strondel: cannot open the preferences store " << prefsPath << ": " << e.what() << '\n';
+        return 1;
+    }
+    platform::Prefs::SetCurrent(prefs.get());
+
+    platform::LogCapture logs;
+    platform::ContentLibrary content(options.contentDir);
+    int exitCode = 0;
+    std::size_t frames = 0;
+    std::vector<std::string> scenesAtEnd;
+    std::size_t scenesLoaded = 0;
+    {
+        platform::Engine engine(platform::EngineConfig{true, 1.0 / 60.0, options.seed});
+        platform::ContentLibrary::SetCurrent(&content);
+        platform::ContentCheck check(&content);
+        content.Load(check);
+        content.Verify(check);
+        if (!check.ok()) {
+            err << "strondel: content error: " << check.problems().front().Text();
+            if (check.problems().size() > 1) {
+                err << " (and " << check.problems().size() - 1 << " more; see strondel check)";
+            }
+            err << '\n';
+            exitCode = 2;
+        } else if (!engine.scenes().LoadSceneAsync(kBootScene, platform::LoadSceneMode::Single)) {
+            err << "strondel: the content has no scene " << kBootScene << '\n';
+            exitCode = 2;
+        } else {
+            const auto wallStart = std::chrono::steady_clock::now();
+            const std::uint64_t firstFrame = platform::Time::FrameCount();
+            while (platform::Time::RealTimePrecise() + 1e-9 < options.seconds && !engine.QuitRequested()) {
+                engine.RunFrame();
+                if (options.speed > 0.0) {
+                    // Paced: never ahead of `speed` times the wall clock.
+                    const auto due = wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                     std::chrono::duration<double>(platform::Time::RealTimePrecise() /
+                                                                                   options.speed));
+                    std::this_thread::sleep_until(due);
+                }
+            }
+            frames = platform::Time::FrameCount() - firstFrame;
+            scenesLoaded = engine.scenes().completedLoadCount();
+            for (int i = 0; i < engine.scenes().sceneCount(); ++i) {
+                scenesAtEnd.push_back(engine.scenes().GetSceneAt(i)->name());
+            }
+        }
+        engine.Shutdown();
+    }
+    platform::ContentLibrary::SetCurrent(nullptr);
+    platform::Prefs::SetCurrent(nullptr);
+    if (exitCode != 0) return exitCode;
+
+    nlohmann::ordered_json summary;
+    summary["seconds"] = options.seconds;
+    summary["frames"] = frames;
+    summary["seed"] = options.seed;
+    summary["autoplay"] = options.autoplay;
+    summary["scenesLoaded"] = scenesLoaded;
+    summary["scenes"] = scenesAtEnd;
+    summary["warnings"] = logs.CountLevel(platform::LogLevel::Warning);
+    summary["errors"] = logs.CountLevel(platform::LogLevel::Error);
+    out << summary.dump() << '\n';
+    return 0;
+}
+
+}  // namespace app
