@@ -9,3 +9,14 @@ bool CurrencyManager::TryGetAmount(std::int32_t currencyId, std::int32_t& amount
 }
 
 }  // namespace Orbek::Managers
+
+#include "platform/TypeBuilder.h"
+
+STRONDEL_REGISTER(Orbek::Managers::Currencies::Currency, "Currency", platform::TypeKind::Record)
+    .Field("currencySign", &Orbek::Managers::Currencies::Currency::currencySign)
+    .Field("currencyAmount", &Orbek::Managers::Currencies::Currency::currencyAmount)
+    .Field("resetOnLevelChange", &Orbek::Managers::Currencies::Currency::resetOnLevelChange)
+    .Field("currencyId", &Orbek::Managers::Currencies::Currency::currencyId);
+
+STRONDEL_REGISTER(Orbek::Managers::CurrencyManager, "CurrencyManager", platform::TypeKind::DataAsset)
+    .Field("currencies", &Orbek::Managers::CurrencyManager::currencies);

@@ -238,6 +238,23 @@ void Engine::OnActivationChanged(SceneObject& root) {
     const bool parentActive = root.parent_ ? root.parent_->activeInHierarchy_ : root.scene_ != nullptr;
     std::vector<SceneObject*> changedObjects;
     root.RefreshActiveInHierarchy(parentActive, changedObjects);
+    RunActivationCallbacks(changedObjects);
+}
+
+void Engine::ActivateTogether(const std::vector<SceneObject*>& roots) {
+    // Every flag first, then every callback: an object's created callback can already find the
+    // others of its scene active, as when a scene is loaded.
+    std::vector<SceneObject*> changedObjects;
+    for (SceneObject* root : roots) {
+        if (!root || root->activeSelf_) continue;
+        root->activeSelf_ = true;
+        const bool parentActive = root->parent_ ? root->parent_->activeInHierarchy_ : root->scene_ != nullptr;
+        root->RefreshActiveInHierarchy(parentActive, changedObjects);
+    }
+    RunActivationCallbacks(changedObjects);
+}
+
+void Engine::RunActivationCallbacks(const std::vector<SceneObject*>& changedObjects) {
     // Callbacks may create, move or destroy objects: keep ids, not pointers.
     std::vector<ObjectId> changed;
     changed.reserve(changedObjects.size());

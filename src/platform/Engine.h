@@ -90,6 +90,9 @@ public:
 
     std::size_t LiveBehaviourCount() const { return liveCount_; }
 
+    // Activates several inactive roots as one step: all are active before any callback runs.
+    void ActivateTogether(const std::vector<SceneObject*>& roots);
+
     // Called by SceneObject and Behaviour when activation changes.
     void OnActivationChanged(SceneObject& root);
     void OnBehaviourAttached(Behaviour& behaviour);
@@ -114,6 +117,7 @@ private:
     void GoLive(Behaviour& behaviour);
     void GoDormant(Behaviour& behaviour);
     void RefreshBehaviour(Behaviour& behaviour);
+    void RunActivationCallbacks(const std::vector<SceneObject*>& changedObjects);
     void CompactLive();
     void CollectSubtree(SceneObject& root, std::vector<ObjectId>& out);
     static void LogFailure(const Object* target, const char* what, const std::exception* error);

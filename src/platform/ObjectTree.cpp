@@ -351,9 +351,12 @@ std::vector<Handle<SceneObject>> ObjectTree::Build(Scene& scene, ContentLibrary&
     }
 
     if (activate) {
+        // A scene's roots come alive together, so each created callback sees the whole scene.
+        std::vector<SceneObject*> toActivate;
         for (std::size_t i = 0; i < roots.size(); ++i) {
-            if (roots[i] && impl_->roots[i].active) roots[i]->SetActive(true);
+            if (roots[i] && impl_->roots[i].active) toActivate.push_back(roots[i].Get());
         }
+        if (Engine* engine = Engine::Current()) engine->ActivateTogether(toActivate);
     }
     return roots;
 }

@@ -1,0 +1,38 @@
+#include "levelflow/SceneUnloader.h"
+
+#include <string>
+#include <vector>
+
+#include "framework/MainManager.h"
+#include "platform/Engine.h"
+#include "platform/TypeBuilder.h"
+
+namespace Orbek::Managers::Scene {
+
+void SceneUnloader::OnStart() { StartRoutine(Boot()); }
+
+platform::Routine SceneUnloader::Boot() {
+    platform::SceneManager& scenes = platform::Engine::Require().scenes();
+    // The scene list shifts as scenes unload: walk a snapshot of it.
+    std::vector<std::string> paths;
+    for (int i = 0; i < scenes.sceneCount(); ++i) paths.push_back(scenes.GetSceneAt(i)->path());
+    bool managerScenePresent = false;
+    for (const std::string& path : paths) {
+        platform::Scene* scene = scenes.GetSceneByPath(path);
+        if (!scene) continue;
+        if (scene->name() == "ManagerScene") {
+            managerScenePresent = true;
+        } else if (scene->name() != "EmptyScene") {
+            co_await platform::WaitFor{scenes.UnloadSceneAsync(*scene)};
+        }
+    }
+    if (!managerScenePresent) co_await platform::WaitFor{scenes.LoadSceneAsync("ManagerScene")};
+    // The main manager initialised itself when it was created; this call keeps the run
+    // initialised once.
+    if (MainManager* main = MainManager::Instance()) main->Initialize();
+    scenes.UnloadSceneAsync("EmptyScene");
+}
+
+}  // namespace Orbek::Managers::Scene
+
+STRONDEL_REGISTER(Orbek::Managers::Scene::SceneUnloader, "SceneUnloader", platform::TypeKind::Component);
