@@ -1,0 +1,7 @@
+#include "play/ChapterSet.h"
+
+#include "platform/TypeBuilder.h"
+
+using Orbek::Strondel::ChapterSet;
+
+STRONDEL_REGISTER(ChapterSet, "ChapterSet", platform::TypeKind::DataAsset).Field("TheList", &ChapterSet::TheList);

@@ -1,0 +1,17 @@
+#include "play/ChapterWaveFormation.h"
+
+#include "platform/Template.h"
+#include "platform/TypeBuilder.h"
+
+using Orbek::Strondel::ChapterWaveFormation;
+
+STRONDEL_REGISTER(ChapterWaveFormation, "ChapterWaveFormation", platform::TypeKind::DataAsset)
+    .Field("TheList", &ChapterWaveFormation::TheList)
+    .Field("LevelBoss", &ChapterWaveFormation::LevelBoss)
+    .Field("CoinCooldown", &ChapterWaveFormation::CoinCooldown)
+    .Field("CoinCount", &ChapterWaveFormation::CoinCount)
+    .Field("CoinMax", &ChapterWaveFormation::CoinMax)
+    .Field("HealtCooldown", &ChapterWaveFormation::HealtCooldown)
+    .Field("HealthPercent", &ChapterWaveFormation::HealthPercent)
+    .Field("HealtCountMax", &ChapterWaveFormation::HealtCountMax)
+    .Field("BossValue", &ChapterWaveFormation::BossValue);

@@ -1,0 +1,12 @@
+#include "play/StepData.h"
+
+#include "platform/TypeBuilder.h"
+#include "play/EnemyData.h"
+
+using Orbek::Strondel::StepData;
+
+STRONDEL_REGISTER(StepData, "StepData", platform::TypeKind::Record)
+    .Field("_EnemyData", &StepData::_EnemyData)
+    .Field("count", &StepData::count)
+    .Field("GroupSpawn", &StepData::GroupSpawn)
+    .Field("delayAfter", &StepData::delayAfter);
