@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TempContent.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the built strondel binary with `arguments`, capturing both streams.
+Outcome Strondel(const std::string& arguments, const fs::path& scratch) {
+    const fs::path out = scratch / "stdout.txt";
+    const fs::path err = scratch / "stderr.txt";
+    const std::string command = std::string(STRONDEL_BINARY) + " " + arguments + " >" + out.string() + " 2>" +
+                                err.string() + " </dev/null";
+    const int status = std::system(command.c_str());
+    Outcome outcome;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.out = ReadFile(out);
+    outcome.err = ReadFile(err);
+    return outcome;
+}
+
+// A copy of the shipped content in a temporary folder named "content".
+class ContentCopy {
+public:
+    ContentCopy() {
+        fs::remove_all(temp_.root());
+        fs::copy(fs::path(STRONDEL_SOURCE_DIR) / "content", temp_.root(), fs::copy_options::recursive);
+    }
+    void Write(const std::string& relative, const std::string& text) { temp_.Write(relative, text); }
+    std::string root() const { return temp_.root(); }
+    fs::path scratch() const { return temp_.base(); }
+
+private:
+    testsupport::TempContent temp_;
+};
+
+const char* const kUnknownField =
+    R"({"type": "EditorGameSettings", "fields": {"controllerType": "None", "failPanelAppearTme": 1}})";
+const char* const kDanglingReference =
+    R"({"type": "AssetManager", "fields": {"prefabData": [{"key": "CurrencyUI", "value": {"template": "Missing"}}]}})";
+const char* const kMalformed = R"({"objects": [ {"name": "MainManager", )";
+
+}  // namespace
+
+TEST(CommandLine, CheckPassesOnTheShippedContent) {
+    testsupport::TempContent scratch;
+    const Outcome o = Strondel("check", scratch.base());
+    EXPECT_EQ(o.exitCode, 0) << o.out << o.err;
+    const auto lines = Lines(o.out);
+    ASSERT_EQ(lines.size(), 1u) << o.out;
+    EXPECT_EQ(lines[0].rfind("strondel check: ", 0), 0u);
+    EXPECT_NE(lines[0].find("no problems"), std::string::npos);
+}
+
+TEST(CommandLine, CheckPrintsOneLinePerProblemAndExitsTwo) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> edits;
+        std::vector<std::string> lineStarts;
+    };
+    const std::vector<Case> cases = {
+        {"unknown field",
+         {{"resources/Managers/EditorGameSettings.json", kUnknownField}},
+         {"content/resources/Managers/EditorGameSettings.json: $.fields.failPanelAppearTme: unknown field"}},
+        {"dangling reference",
+         {{"assets/BrokenTable.json", kDanglingReference}},
+         {"content/assets/BrokenTable.json: $.fields.prefabData[0].value: dangling reference: no template 'Missing'"}},
+        {"malformed JSON",
+         {{"scenes/ManagerScene.json", kMalformed}},
+         {"content/scenes/ManagerScene.json: malformed JSON"}},
+        {"all three at once",
+         {{"resources/Managers/EditorGameSettings.json", kUnknownField},
+          {"assets/BrokenTable.json", kDanglingReference},
+          {"scenes/ManagerScene.json", kMalformed}},
+         {"content/assets/BrokenTable.json: $.fields.prefabData[0].value: dangling reference",
+          "content/resources/Managers/EditorGameSettings.json: $.fields.failPanelAppearTme: unknown field",
+          "content/scenes/ManagerScene.json: malformed JSON"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ContentCopy copy;
+        for (const auto& [file, text] : c.edits) copy.Write(file, text);
+        const Outcome o = Strondel("check --content " + copy.root(), copy.scratch());
+        EXPECT_EQ(o.exitCode, 2);
+        const auto lines = Lines(o.out);
+        ASSERT_EQ(lines.size(), c.lineStarts.size()) << o.out;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].rfind(c.lineStarts[i], 0), 0u) << lines[i];
+        }
+        EXPECT_EQ(Lines(o.err).size(), 1u) << "a one-line count on stderr: " << o.err;
+    }
+}
+
+TEST(CommandLine, HeadlessRunBootsTheManagerSceneAndPrintsASummary) {
+    testsupport::TempContent scratch;
+    const Outcome o = Strondel("run --headless --seconds 5 --prefs :memory: --log-level off", scratch.base());
+    EXPECT_EQ(o.exitCode, 0) << o.err;
+    const auto lines = Lines(o.out);
+    ASSERT_EQ(lines.size(), 1u) << o.out;
+    EXPECT_EQ(lines[0].front(), '{');
+    EXPECT_NE(lines[0].find("\"seconds\":5.0"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"frames\":300"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("\"ManagerScene\""), std::string::npos) << lines[0];
+}
+
+TEST(CommandLine, ContentProblemsAtStartUpGiveOneLineAndExitTwo) {
+    ContentCopy copy;
+    copy.Write("scenes/ManagerScene.json", kMalformed);
+    const Outcome o = Strondel("run --headless --seconds 1 --prefs :memory: --content " + copy.root(), copy.scratch());
+    EXPECT_EQ(o.exitCode, 2);
+    EXPECT_TRUE(o.out.empty());
+    const auto lines = Lines(o.err);
+    ASSERT_EQ(lines.size(), 1u) << o.err;
+    EXPECT_EQ(lines[0].rfind("strondel: content error: content/scenes/ManagerScene.json: malformed JSON", 0), 0u);
+}
+
+TEST(CommandLine, BadFlagsExitTwoWithOneLineNamingTheFlag) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"--bogus", "'--bogus'"},
+        {"run --headless --frobnicate", "'--frobnicate'"},
+        {"run --headless --seconds abc", "--seconds: 'abc'"},
+        {"run --headless --seconds -3", "--seconds: '-3'"},
+        {"run --headless --seconds", "--seconds needs a value"},
+        {"run --headless --seed banana", "--seed: 'banana'"},
+        {"run --headless --speed=0", "--speed: '0'"},
+        {"run --headless --levels 0", "--levels: '0'"},
+        {"run --headless --log-level loud", "--log-level: 'loud'"},
+        {"check --prefs x.db", "'--prefs' for 'check'"},
+        {"check --headless=yes", "'--headless' for 'check'"},
+        {"fly", "unknown command 'fly'"},
+        {"", "a command is needed"},
+    };
+    testsupport::TempContent scratch;
+    for (const auto& [arguments, fragment] : cases) {
+        SCOPED_TRACE(arguments);
+        const Outcome o = Strondel(arguments, scratch.base());
+        EXPECT_EQ(o.exitCode, 2);
+        EXPECT_TRUE(o.out.empty()) << o.out;
+        const auto lines = Lines(o.err);
+        ASSERT_EQ(lines.size(), 1u) << o.err;
+        EXPECT_NE(lines[0].find(fragment), std::string::npos) << lines[0];
+    }
+}
+
+TEST(CommandLine, HelpListsTheCommandsAndExitsZero) {
+    testsupport::TempContent scratch;
+    for (const char* arguments : {"--help", "run --help", "check -h", "play --help"}) {
+        SCOPED_TRACE(arguments);
+        const Outcome o = Strondel(arguments, scratch.base());
+        EXPECT_EQ(o.exitCode, 0);
+        EXPECT_NE(o.out.find("usage: strondel"), std::string::npos) << o.out;
+        EXPECT_TRUE(o.err.empty());
+    }
+}
