@@ -1,5 +1,8 @@
 #include "support/ContentTestTypes.h"
 
+#include "platform/ContentCheck.h"
+#include "platform/ContentLibrary.h"
+#include "platform/ContentValidators.h"
 #include "platform/TypeBuilder.h"
 
 namespace contenttest {
@@ -53,3 +56,15 @@ STRONDEL_REGISTER(Probe, "TestProbe", platform::TypeKind::Component)
     .Method("Fail", &Probe::Fail);
 
 }  // namespace contenttest
+
+namespace {
+
+// Content rules beyond single fields: a negative number of lives is reported against its asset.
+const bool kLivesCheck = platform::ContentValidators::Add("test lives", [](platform::ContentCheck& check) {
+    if (!check.content()) return;
+    for (auto* params : check.content()->FindAll<contenttest::Params>()) {
+        if (params->lives < 0) check.Report(*params, "$.fields.lives", "lives must not be negative");
+    }
+});
+
+}  // namespace
