@@ -1,0 +1,5 @@
+#include "skills/BuyableProperty.h"
+
+#include "platform/TypeBuilder.h"
+
+STRONDEL_REGISTER(BuyableProperty, "BuyableProperty", platform::TypeKind::DataAsset).Base<IncrementingProperty>();

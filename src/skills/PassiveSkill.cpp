@@ -1,0 +1,5 @@
+#include "skills/PassiveSkill.h"
+
+#include "platform/TypeBuilder.h"
+
+STRONDEL_REGISTER(PassiveSkill, "PassiveSkill", platform::TypeKind::DataAsset).Base<IncrementingProperty>();
