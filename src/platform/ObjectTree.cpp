@@ -57,6 +57,9 @@ bool Guarded(ContentReader& reader, F&& part) {
 
 class Parser {
 public:
+    // Deeper trees are surely a mistake, and the build recurses once per level.
+    static constexpr int kMaxDepth = 256;
+
     explicit Parser(ContentReader& reader) : reader_(reader) {}
 
     void ParseId(const Json& value, std::string& out) {
@@ -67,8 +70,13 @@ public:
         out = v.AsString();
     }
 
-    bool ParseNode(const Json& j, NodeDef& node) {
+    bool ParseNode(const Json& j, NodeDef& node, int depth = 0) {
         JsonView view = JsonView::FromNative(&j);
+        if (depth > kMaxDepth) {
+            return Guarded(reader_, [&] {
+                reader_.Fail("objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+            });
+        }
         if (!view.IsObject()) {
             return Guarded(reader_, [&] { reader_.FailKind(view, "an object description"); });
         }
@@ -109,7 +117,7 @@ public:
                     for (std::size_t i = 0; i < value.size(); ++i) {
                         ContentReader::Scope element(reader_, i);
                         NodeDef child;
-                        if (ParseNode(value[i], child)) node.children.push_back(std::move(child));
+                        if (ParseNode(value[i], child, depth + 1)) node.children.push_back(std::move(child));
                     }
                 } else {
                     reader_.Fail("unknown key '" + key + "' of an object (id, name, tag, layer, active, transform, "

@@ -88,6 +88,16 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) {
 
 const TypeInfo* TypeRegistry::FindFor(const Object& object) { return Find(std::type_index(typeid(object))); }
 
+bool TypeRegistry::Call(Object& target, std::string_view method, const MethodArgument& argument) {
+    const TypeInfo* type = FindFor(target);
+    if (!type) return false;
+    void* self = type->Cast(target);
+    const MethodInfo* m = type->FindMethod(method, &self);
+    if (!m || !m->CheckArgument(argument).empty()) return false;
+    m->Invoke(self, argument);
+    return true;
+}
+
 const EnumInfo* TypeRegistry::FindEnum(std::string_view name) {
     Tables& t = Ready();
     auto it = t.enumsByName.find(name);

@@ -30,6 +30,10 @@ public:
     // The registered type of an object's dynamic type, or null.
     static const TypeInfo* FindFor(const Object& object);
 
+    // Calls a registered method on `target` by name (timed calls and messages by name). False when
+    // the target's type or the method is unknown or the argument does not suit it.
+    static bool Call(Object& target, std::string_view method, const MethodArgument& argument = {});
+
     static const EnumInfo* FindEnum(std::string_view name);
     static const EnumInfo* FindEnum(std::type_index type);
 

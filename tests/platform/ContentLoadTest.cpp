@@ -110,6 +110,18 @@ TEST(ContentLoad, EachProblemNamesItsFileAndJsonPath) {
            R"({"root": {"id": "b", "components": [{"type": "TestProbe", "fields": {"onClick": [{"target": {"ref": "b", "component": "TestProbe"}, "method": "SetValue", "argument": "seven"}]}}]}})"}},
          "content/templates/Button.json", "$.root.components[0].fields.onClick[0].argument",
          "expected an integer, got a string"},
+        {"objects nested without end",
+         {{"scenes/Level.json", [] {
+               std::string deep = R"({"objects": [)";
+               for (int i = 0; i < 300; ++i) deep += R"({"children": [)";
+               for (int i = 0; i < 300; ++i) deep += "]}";
+               return deep + "]}";
+           }()}},
+         "content/scenes/Level.json", "$.objects[0]" + [] {
+             std::string path;
+             for (int i = 0; i < 257; ++i) path += ".children[0]";
+             return path;
+         }(), "nest deeper than 256 levels"},
         {"object reference in a data asset",
          {{"assets/Params.json", R"({"type": "TestParams", "fields": {"other": {"ref": "x"}}})"}},
          "content/assets/Params.json", "$.fields.other", "only scene and template files have objects"},

@@ -35,12 +35,12 @@ TEST(TypeRegistry, ARegisteredBaseLendsItsFieldsAndMethods) {
     // Behaviours inherit the built-in SetEnabled without declaring a base.
     testsupport::TestWorld world;
     Probe& probe = world.MakeWith<Probe>();
-    const platform::TypeInfo* type = TypeRegistry::FindFor(probe);
-    ASSERT_TRUE(type);
-    void* self = type->Cast(probe);
-    type->Invoke(self, "SetEnabled", platform::MethodArgument::FromBool(false));
+    EXPECT_TRUE(TypeRegistry::Call(probe, "SetEnabled", platform::MethodArgument::FromBool(false)));
     EXPECT_FALSE(probe.enabled());
-    type->Invoke(self, "SetValue", platform::MethodArgument::FromInt(12));
+    EXPECT_TRUE(TypeRegistry::Call(probe, "SetValue", platform::MethodArgument::FromInt(12)));
+    EXPECT_EQ(probe.value, 12);
+    EXPECT_FALSE(TypeRegistry::Call(probe, "SetValue", platform::MethodArgument::FromString("12")));
+    EXPECT_FALSE(TypeRegistry::Call(probe, "Explode"));
     EXPECT_EQ(probe.value, 12);
 }
 
