@@ -10,13 +10,13 @@
 namespace app {
 namespace {
 
-struct FlagSpec {
+struct FlagRule {
     const char* name;
     bool takesValue;
     bool forCheck;  // run and play take every flag; check only the common ones
 };
 
-const FlagSpec kFlags[] = {
+const FlagRule kFlags[] = {
     {"--help", false, true},       {"--content", true, true},    {"--log-level", true, true},
     {"--prefs", true, false},      {"--seed", true, false},      {"--headless", false, false},
     {"--autoplay", false, false},  {"--seconds", true, false},   {"--speed", true, false},
@@ -69,18 +69,18 @@ CommandLine::Options CommandLine::Parse(const std::vector<std::string>& argument
             hasValue = true;
         }
         if (flag == "-h") flag = "--help";
-        const FlagSpec* spec = nullptr;
-        for (const FlagSpec& f : kFlags) {
-            if (flag == f.name) spec = &f;
+        const FlagRule* rule = nullptr;
+        for (const FlagRule& f : kFlags) {
+            if (flag == f.name) rule = &f;
         }
         const std::string where = options.command.empty() ? "" : " for '" + options.command + "'";
         const std::string see = options.command.empty() ? "strondel --help" : "strondel " + options.command + " --help";
-        if (!spec || (options.command.empty() && !spec->forCheck) || (options.command == "check" && !spec->forCheck)) {
+        if (!rule || (options.command.empty() && !rule->forCheck) || (options.command == "check" && !rule->forCheck)) {
             if (flag.rfind("-", 0) != 0) Fail("unexpected argument '" + flag + "'" + where + " (see " + see + ")");
             Fail("unknown flag '" + flag + "'" + where + " (see " + see + ")");
         }
-        if (!spec->takesValue && hasValue) Fail(flag + " takes no value");
-        if (spec->takesValue && !hasValue) {
+        if (!rule->takesValue && hasValue) Fail(flag + " takes no value");
+        if (rule->takesValue && !hasValue) {
             if (i + 1 >= arguments.size()) Fail(flag + " needs a value");
             value = arguments[++i];
             hasValue = true;
