@@ -72,9 +72,12 @@ struct RoutineId {
     friend bool operator==(RoutineId a, RoutineId b) { return a.index == b.index && a.generation == b.generation; }
 };
 
+// Every awaitable below has a user-declared constructor on purpose: GCC 12 destroys an
+// aggregate-initialised temporary in a co_await expression twice.
 namespace detail {
 template <RoutineWait::Kind K>
 struct SimpleAwait {
+    SimpleAwait() noexcept {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
         h.promise().wait = RoutineWait{};
@@ -84,11 +87,16 @@ struct SimpleAwait {
 };
 }  // namespace detail
 
-struct NextFrame : detail::SimpleAwait<RoutineWait::Kind::NextFrame> {};
-struct EndOfFrame : detail::SimpleAwait<RoutineWait::Kind::EndOfFrame> {};
+struct NextFrame : detail::SimpleAwait<RoutineWait::Kind::NextFrame> {
+    NextFrame() noexcept {}
+};
+struct EndOfFrame : detail::SimpleAwait<RoutineWait::Kind::EndOfFrame> {
+    EndOfFrame() noexcept {}
+};
 
 // Waits `seconds` of scaled game time (checked once per frame).
 struct WaitSeconds {
+    explicit WaitSeconds(float s) noexcept : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
@@ -97,6 +105,7 @@ struct WaitSeconds {
 
 // Waits `seconds` of real time, whatever the time scale.
 struct WaitRealSeconds {
+    explicit WaitRealSeconds(float s) noexcept : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const;
@@ -105,6 +114,7 @@ struct WaitRealSeconds {
 
 // Resumes on the first frame in which `predicate` holds (tested once per frame).
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
     bool await_ready() const { return predicate && predicate(); }
     void await_suspend(Routine::Handle h) const {
@@ -117,6 +127,7 @@ struct WaitUntil {
 
 // Resumes on the first frame after the operation completed.
 struct WaitFor {
+    explicit WaitFor(std::shared_ptr<AsyncOperation> op) : operation(std::move(op)) {}
     std::shared_ptr<AsyncOperation> operation;
     bool await_ready() const noexcept { return !operation; }
     void await_suspend(Routine::Handle h) const {

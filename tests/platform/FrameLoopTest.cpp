@@ -237,3 +237,27 @@ TEST(RandomDraws, RangesHoldTheirBoundsAndDegenerateRangesAreSafe) {
     platform::Random::Seed(77);
     EXPECT_EQ(platform::Random::Range(0, 1000000), a);
 }
+
+namespace {
+struct Waiter : platform::Behaviour {
+    int resumed = 0;
+    Routine WaitThrice(std::shared_ptr<platform::AsyncOperation> op) {
+        for (int i = 0; i < 3; ++i) {
+            co_await platform::WaitFor{op};
+            ++resumed;
+        }
+    }
+};
+}  // namespace
+
+TEST(Routines, AwaitedTemporariesAreDestroyedExactlyOnce) {
+    TestWorld world;
+    Waiter& w = world.MakeWith<Waiter>();
+    world.Step();
+    auto op = std::make_shared<platform::AsyncOperation>();
+    w.StartRoutine(w.WaitThrice(op));
+    op->Complete();
+    world.Step(4);
+    EXPECT_EQ(w.resumed, 3);
+    EXPECT_EQ(op.use_count(), 1) << "every copy the routine took was released once";
+}
