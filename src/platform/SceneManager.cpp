@@ -231,6 +231,16 @@ bool SceneManager::MoveGameObjectToScene(SceneObject& object, Scene& scene) {
     return true;
 }
 
+bool SceneManager::MoveGameObjectToScene(SceneObject& object, std::string_view sceneNameOrPath) {
+    Scene* scene = FindLoaded(sceneNameOrPath);
+    if (!scene) {
+        Log::Error("Cannot move " + object.ToString() + " into the scene '" + std::string(sceneNameOrPath) +
+                   "': it is not loaded");
+        return false;
+    }
+    return MoveGameObjectToScene(object, *scene);
+}
+
 void SceneManager::RunOperation(const PendingOperation& op) {
     if (!op.load) {
         for (const auto& s : scenes_) {

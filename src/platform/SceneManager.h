@@ -88,6 +88,7 @@ public:
     bool UnloadSceneImmediate(std::string_view nameOrPath);
     // Moves a root object (with its children) into another loaded scene.
     bool MoveGameObjectToScene(SceneObject& object, Scene& scene);
+    bool MoveGameObjectToScene(SceneObject& object, std::string_view sceneNameOrPath);
     std::size_t pendingOperationCount() const { return pending_.size(); }
     // Scene loads completed since the engine started.
     std::size_t completedLoadCount() const { return completedLoads_; }

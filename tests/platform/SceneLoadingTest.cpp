@@ -181,7 +181,9 @@ TEST(SceneLoading, ImmediateUnloadByNameAndMovingARootObjectIntoAScene) {
     world.Make("Child", &instance);
     platform::Scene* empty = scenes.GetSceneByName("Empty");
     ASSERT_TRUE(empty);
-    EXPECT_TRUE(scenes.MoveGameObjectToScene(instance, *empty));
+    EXPECT_FALSE(scenes.MoveGameObjectToScene(instance, "Nowhere"));
+    EXPECT_EQ(instance.scene(), &world.scene());
+    EXPECT_TRUE(scenes.MoveGameObjectToScene(instance, "Empty"));
     EXPECT_EQ(instance.scene(), empty);
     EXPECT_EQ(instance.children()[0]->scene(), empty);
     EXPECT_FALSE(scenes.MoveGameObjectToScene(*instance.children()[0], world.scene())) << "roots only";
