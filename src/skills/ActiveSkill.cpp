@@ -1,0 +1,26 @@
+#include "skills/ActiveSkill.h"
+
+#include <algorithm>
+
+#include "platform/Time.h"
+#include "platform/TypeBuilder.h"
+
+float ActiveSkill::timeLeftToNextCast() {
+    return GetNextCastTime() - std::max(0.0f, platform::Time::GameTime() - lastCast);
+}
+
+void ActiveSkill::StampArgument(SkillArgument& argument, platform::SceneObject& caster) {
+    argument.Skill = this;
+    argument.SkillCaster = &caster;
+    argument.EffectedLayers = EffectingLayer;
+}
+
+STRONDEL_REGISTER(ActiveSkill, "ActiveSkill", platform::TypeKind::DataAsset)
+    .Base<IncrementingProperty>()
+    .Field("AttackFXPrefab", &ActiveSkill::AttackFXPrefab)
+    .Field("AttackSkillOffset", &ActiveSkill::AttackSkillOffset)
+    .Field("ExplosionStrength", &ActiveSkill::ExplosionStrength)
+    .Field("SkillHitDelay", &ActiveSkill::SkillHitDelay)
+    .Field("FxExecuteDelay", &ActiveSkill::FxExecuteDelay)
+    .Field("selfTargeted", &ActiveSkill::selfTargeted)
+    .Field("isDOT", &ActiveSkill::isDOT);

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "framework/events/EventArgs.h"
+#include "platform/Handle.h"
+#include "platform/LayerMask.h"
+#include "platform/SceneObject.h"
+
+class ISkill;
+
+// The record of one cast. Each skill keeps one and refills it at every cast, so all targets of a
+// cast share it and a later cast overwrites it.
+class SkillArgument : public Orbek::Managers::Events::EventArgs {
+public:
+    // The skill cast (a data asset, alive for the run).
+    ISkill* Skill = nullptr;
+    platform::LayerMask EffectedLayers;
+    platform::Handle<platform::SceneObject> SkillCaster;
+};

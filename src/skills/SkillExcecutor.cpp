@@ -1,0 +1,34 @@
+#include "skills/SkillExcecutor.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/TypeBuilder.h"
+#include "platform/TypeRegistry.h"
+
+SkillExcecutor* SkillExcecutor::GetOrAddExecutor(platform::SceneObject& target, std::string_view executorClass) {
+    const platform::TypeInfo* kind = platform::TypeRegistry::Find(executorClass);
+    if (!kind || kind->kind() != platform::TypeKind::Component) {
+        platform::Log::Error("SkillExcecutor: no executor kind named \"" + std::string(executorClass) + "\"");
+        return nullptr;
+    }
+    for (const auto& component : target.components()) {
+        if (kind->IsInstance(*component)) {
+            if (auto* executor = dynamic_cast<SkillExcecutor*>(component.get())) return executor;
+        }
+    }
+    if (!kind->CanCreate()) {
+        platform::Log::Error("SkillExcecutor: the executor kind \"" + std::string(executorClass) +
+                             "\" cannot be created");
+        return nullptr;
+    }
+    std::unique_ptr<platform::Component> made = kind->CreateComponent();
+    if (!dynamic_cast<SkillExcecutor*>(made.get())) {
+        platform::Log::Error("SkillExcecutor: \"" + std::string(executorClass) + "\" is not an executor kind");
+        return nullptr;
+    }
+    return dynamic_cast<SkillExcecutor*>(&target.AddComponent(std::move(made)));
+}
+
+STRONDEL_REGISTER(SkillExcecutor, "SkillExcecutor", platform::TypeKind::Component);

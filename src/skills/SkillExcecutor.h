@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+#include "framework/events/EventArgs.h"
+#include "platform/Behaviour.h"
+#include "platform/SceneObject.h"
+
+// Carries out one cast on the scene object it sits on.
+class SkillExcecutor : public platform::Behaviour {
+public:
+    virtual void Execute(Orbek::Managers::Events::EventArgs* Args) = 0;
+
+    // The target's executor of the kind registered under `executorClass`, added to the target when
+    // it has none. Null (with a log line) when no executor kind has that name.
+    static SkillExcecutor* GetOrAddExecutor(platform::SceneObject& target, std::string_view executorClass);
+
+protected:
+    SkillExcecutor() = default;
+};
