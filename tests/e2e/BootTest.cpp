@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/MainManager.h"
+#include "platform/ContentLibrary.h"
+#include "support/TestWorld.h"
+
+using Orbek::Managers::MainManager;
+
+class ShippedBoot : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedBoot, TheShippedGameBootsInitialisedOnceWithOneBus) {
+    platform::ContentLibrary library(std::string(STRONDEL_SOURCE_DIR) + "/content");
+    library.LoadOrThrow();
+    platform::ContentLibrary::SetCurrent(&library);
+    {
+        testsupport::TestWorld world;
+        world.engine().scenes().LoadSceneAsync(GetParam(), platform::LoadSceneMode::Single);
+        world.Advance(3.0);
+        MainManager* main = MainManager::Instance();
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(main->IsInitialized());
+        EXPECT_EQ(world.logs().Count("MainManager: initialising EventManager"), 1u);
+        EXPECT_EQ(world.logs().Count("MainManager: loading LevelLoaderScene"), 1u);
+        auto& scenes = world.engine().scenes();
+        EXPECT_NE(scenes.GetSceneByName("ManagerScene"), nullptr);
+        EXPECT_NE(scenes.GetSceneByName("LevelLoaderScene"), nullptr);
+        EXPECT_EQ(scenes.GetSceneByName("EmptyScene"), nullptr);
+        EXPECT_EQ(world.logs().CountLevel(platform::LogLevel::Error), 0u) << world.logs().Text();
+        EXPECT_EQ(main->PoolingManager()->QueuedCount(PoolID::TurretBullet), 40u) << "pools filled at start-up";
+    }
+    platform::ContentLibrary::SetCurrent(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(FromEitherBootScene, ShippedBoot, ::testing::Values("ManagerScene", "EmptyScene"));
