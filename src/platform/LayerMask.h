@@ -14,4 +14,15 @@ struct LayerMask {
     friend bool operator==(LayerMask a, LayerMask b) { return a.value == b.value; }
 };
 
+class JsonView;
+class ContentReader;
+template <class T, class Enable>
+struct FieldCodec;
+
+// In content a mask is its bit value (an integer) or a list of layer numbers: 6 or [1, 2].
+template <>
+struct FieldCodec<LayerMask, void> {
+    static void Read(const JsonView& value, LayerMask& out, ContentReader& reader);
+};
+
 }  // namespace platform

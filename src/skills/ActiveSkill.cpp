@@ -23,4 +23,5 @@ STRONDEL_REGISTER(ActiveSkill, "ActiveSkill", platform::TypeKind::DataAsset)
     .Field("SkillHitDelay", &ActiveSkill::SkillHitDelay)
     .Field("FxExecuteDelay", &ActiveSkill::FxExecuteDelay)
     .Field("selfTargeted", &ActiveSkill::selfTargeted)
-    .Field("isDOT", &ActiveSkill::isDOT);
+    .Field("isDOT", &ActiveSkill::isDOT)
+    .Field("EffectingLayer", &ActiveSkill::EffectingLayer);
