@@ -24,10 +24,10 @@ std::size_t IndexOf(const platform::LogCapture& logs, const std::string& text) {
 }  // namespace
 
 TEST(MainManager, BootingTheManagerSceneInitialisesEveryManagerInOrderThenLoadsTheLevelLoader) {
-    testsupport::ContentFixture content;
+    testsupport::TempContent content;
     testsupport::WriteBootContent(content);
     testsupport::TestWorld world;
-    content.Load();
+    content.LoadOrThrow();
     world.engine().scenes().LoadSceneAsync("ManagerScene", platform::LoadSceneMode::Single);
     world.Step(5);
 
@@ -61,11 +61,11 @@ TEST(MainManager, BootingTheManagerSceneInitialisesEveryManagerInOrderThenLoadsT
 }
 
 TEST(MainManager, WithoutEditorSettingsInTheResourcesFolderStartUpStops) {
-    testsupport::ContentFixture content;
+    testsupport::TempContent content;
     testsupport::WriteBootContent(content);
     content.Write("resources/Managers/EditorGameSettings.json", R"({"type": "ShopManager"})");
     testsupport::TestWorld world;
-    content.Load();
+    content.LoadOrThrow();
     world.engine().scenes().LoadSceneAsync("ManagerScene");
     world.Step(3);
     MainManager* main = MainManager::Instance();
@@ -76,7 +76,7 @@ TEST(MainManager, WithoutEditorSettingsInTheResourcesFolderStartUpStops) {
 }
 
 TEST(AssetTables, KeysResolveMissingOnesYieldNoneAndDuplicatesKeepTheFirst) {
-    testsupport::ContentFixture content;
+    testsupport::TempContent content;
     content.Write("templates/Counter.json", R"({"root": {"name": "Counter"}})");
     content.Write("templates/Other.json", R"({"root": {"name": "Other"}})");
     content.Write("assets/Red.json", R"({"type": "Material", "fields": {"color": [1, 0, 0, 1]}})");
@@ -86,7 +86,7 @@ TEST(AssetTables, KeysResolveMissingOnesYieldNoneAndDuplicatesKeepTheFirst) {
                        {"key": "CurrencyUI", "value": {"template": "Other"}}],
         "materialData": [{"key": "Red", "value": {"asset": "Red"}}]}})");
     testsupport::TestWorld world;
-    content.Load();
+    content.LoadOrThrow();
     AssetManager* table = content.library().GetAsset<AssetManager>("Table");
     ASSERT_NE(table, nullptr);
     table->Initialize();

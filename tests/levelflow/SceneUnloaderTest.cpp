@@ -9,7 +9,7 @@ using Orbek::Managers::MainManager;
 namespace {
 
 struct BootWorld {
-    testsupport::ContentFixture content;
+    testsupport::TempContent content;
     std::unique_ptr<testsupport::TestWorld> world;
     BootWorld() {
         testsupport::WriteBootContent(content);
@@ -17,7 +17,7 @@ struct BootWorld {
             content.Write(std::string("scenes/") + name + ".json", R"({"objects": [{"name": "thing"}]})");
         }
         world = std::make_unique<testsupport::TestWorld>();
-        content.Load();
+        content.LoadOrThrow();
     }
     ~BootWorld() { world.reset(); }
     platform::SceneManager& scenes() { return world->engine().scenes(); }

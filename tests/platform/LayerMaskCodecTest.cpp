@@ -5,7 +5,7 @@
 #include "platform/DataAsset.h"
 #include "platform/LayerMask.h"
 #include "platform/TypeBuilder.h"
-#include "support/ContentFixture.h"
+#include "support/TempContent.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -35,14 +35,14 @@ TEST(ContentCodecs, LayerMasksAndEventTypesReadFromContent) {
         {R"({"listen": 54})", false, 0, EventTypes::LevelStart},
     };
     for (const Case& c : cases) {
-        testsupport::ContentFixture content;
+        testsupport::TempContent content;
         content.Write("assets/Holder.json", std::string(R"({"type": "TestMaskHolder", "fields": )") + c.json + "}");
         testsupport::TestWorld world;
         if (!c.ok) {
-            EXPECT_THROW(content.Load(), platform::ContentError) << c.json;
+            EXPECT_THROW(content.LoadOrThrow(), platform::ContentError) << c.json;
             continue;
         }
-        content.Load();
+        content.LoadOrThrow();
         auto* holder = content.library().GetAsset<MaskHolder>("Holder");
         ASSERT_NE(holder, nullptr) << c.json;
         EXPECT_EQ(holder->mask.value, c.bits) << c.json;

@@ -4,7 +4,7 @@
 
 #include "platform/ContentCheck.h"
 #include "platform/ContentValidators.h"
-#include "support/ContentFixture.h"
+#include "support/TempContent.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -19,11 +19,11 @@ bool HasProblem(const platform::ContentCheck& check, const std::string& path, co
 }  // namespace
 
 TEST(PoolTableCheck, ReportsEntriesWhoseNamesDisagreeWithPoolIDByIndex) {
-    testsupport::ContentFixture content;
+    testsupport::TempContent content;
     content.Write("assets/Pools.json", R"({"type": "ScriptablePooling", "fields": {"poolObjects": [
         {"poolName": "Currency"}, {"poolName": "EnemyMini"}, {"poolName": "EnemyMini", "objectCount": -1}]}})");
     testsupport::TestWorld world;
-    content.Load();
+    content.LoadOrThrow();
     platform::ContentCheck check(&content.library());
     platform::ContentValidators::RunAll(check);
     EXPECT_TRUE(HasProblem(check, "$.fields.poolObjects[1].poolName", "PoolID value 1 (\"EnemyBase\")"));

@@ -9,7 +9,7 @@
 #include "pooling/PoolElement.h"
 #include "pooling/PoolingManager.h"
 #include "pooling/ScriptablePooling.h"
-#include "support/ContentFixture.h"
+#include "support/TempContent.h"
 #include "support/TestWorld.h"
 
 using Orbek::Managers::MainManager;
@@ -21,7 +21,7 @@ namespace {
 
 // Three pools: Currency (3 copies that come back when deactivated), EnemyBase (a crate that
 // deactivates itself after 2 s) and EnemyMini (1 copy that does not come back).
-void WritePoolContent(testsupport::ContentFixture& content) {
+void WritePoolContent(testsupport::TempContent& content) {
     content.Write("templates/Bullet.json", R"({"root": {"name": "Bullet", "components": [{"type": "PoolElement"}]}})");
     content.Write("templates/Crate.json", R"({"root": {"name": "Crate", "components": [
         {"type": "PoolElement", "fields": {"autodisable": true, "cd": 2, "crate": true}},
@@ -36,7 +36,7 @@ void WritePoolContent(testsupport::ContentFixture& content) {
 }
 
 struct PoolWorld {
-    testsupport::ContentFixture content;
+    testsupport::TempContent content;
     std::unique_ptr<testsupport::TestWorld> world;
     MainManager* main = nullptr;
     PoolingManager* pools = nullptr;
@@ -44,7 +44,7 @@ struct PoolWorld {
     PoolWorld() {
         WritePoolContent(content);
         world = std::make_unique<testsupport::TestWorld>();
-        content.Load();
+        content.LoadOrThrow();
         main = &world->MakeWith<MainManager>("Main");
         main->eventManager = std::make_unique<Orbek::Managers::Events::EventManager>();
         main->eventManager->Initialize();

@@ -3,7 +3,7 @@
 #include "pooling/DummyPoolObject.h"
 #include "pooling/IPoolObject.h"
 #include "pooling/ScriptableObjectPool.h"
-#include "support/ContentFixture.h"
+#include "support/TempContent.h"
 #include "support/TestWorld.h"
 
 using Orbek::Extra::Pooling::ScriptableObjectPool;
@@ -38,7 +38,7 @@ STRONDEL_REGISTER(CountingPoolObject, "TestCountingPoolObject", platform::TypeKi
 namespace {
 
 struct PoolFixture {
-    testsupport::ContentFixture content;
+    testsupport::TempContent content;
     std::unique_ptr<testsupport::TestWorld> world;
     ScriptableObjectPool* pool = nullptr;
 
@@ -48,7 +48,7 @@ struct PoolFixture {
         content.Write("assets/Pool.json", R"({"type": "ScriptableObjectPool", "fields": {"PoolPrefab": {"template": "Pooled"},
             "PoolMinCount": )" + std::to_string(minCount) + R"(, "PoolMaxCount": )" + std::to_string(maxCount) + "}}");
         world = std::make_unique<testsupport::TestWorld>();
-        content.Load();
+        content.LoadOrThrow();
         pool = content.library().GetAsset<ScriptableObjectPool>("Pool");
     }
     ~PoolFixture() { world.reset(); }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "support/ContentFixture.h"
+#include "support/TempContent.h"
 
 namespace testsupport {
 
 // A minimal bootable game: the boot scene, the manager scene with the main manager and every
 // manager it starts, the editor settings in the resources folder, and an empty level loader scene.
-inline void WriteBootContent(ContentFixture& content) {
+inline void WriteBootContent(TempContent& content) {
     content.Write("resources/Managers/EditorGameSettings.json",
                   R"({"type": "EditorGameSettings", "fields": {"failPanelAppearTime": 1.5}})");
     content.Write("assets/Assets.json", R"({"type": "AssetManager", "fields": {}})");

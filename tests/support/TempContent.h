@@ -54,6 +54,14 @@ public:
         platform::ContentLibrary::SetCurrent(library_.get());
         return *library_;
     }
+    // Loads the folder, throws the first problem as ContentError, and makes it the current content.
+    platform::ContentLibrary& LoadOrThrow() {
+        library_ = std::make_unique<platform::ContentLibrary>(root());
+        check_ = std::make_unique<platform::ContentCheck>(library_.get());
+        library_->LoadOrThrow();
+        platform::ContentLibrary::SetCurrent(library_.get());
+        return *library_;
+    }
     platform::ContentLibrary& library() { return *library_; }
     platform::ContentCheck& check() { return *check_; }
 
