@@ -47,3 +47,24 @@ STRONDEL_REGISTER(IncrementingProperty, "IncrementingProperty", platform::TypeKi
     .Method("Reset", &IncrementingProperty::Reset)
     .Method("Save", &IncrementingProperty::Save)
     .Method("Load", &IncrementingProperty::Load);
+
+#include "platform/ContentCheck.h"
+#include "platform/ContentLibrary.h"
+#include "platform/ContentValidators.h"
+
+namespace {
+
+// The level fraction is Level / maxLevel: a maximum below 1 is an authoring slip caught here,
+// not a division by zero at run time.
+const bool kMaxLevelCheck = platform::ContentValidators::Add("levelled properties", [](platform::ContentCheck& check) {
+    platform::ContentLibrary* content = check.content();
+    if (!content) return;
+    for (IncrementingProperty* property : content->FindAll<IncrementingProperty>()) {
+        if (property->maxLevel < 1) {
+            check.Report(*property, "$.fields.maxLevel",
+                         "maxLevel must be at least 1 (it is " + std::to_string(property->maxLevel) + ")");
+        }
+    }
+});
+
+}  // namespace

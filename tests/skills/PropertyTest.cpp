@@ -4,11 +4,13 @@
 #include <string>
 
 #include "platform/AnimationCurve.h"
+#include "platform/ContentValidators.h"
 #include "skills/BuyablePassive.h"
 #include "skills/IncrementingProperty.h"
 #include "skills/PassiveSkill.h"
 #include "skills/Property.h"
 #include "skills/UpgradableProperty.h"
+#include "support/TempContent.h"
 #include "support/TestWorld.h"
 
 using platform::AnimationCurve;
@@ -270,4 +272,18 @@ TEST(UpgradableProperty, PermanentProgressIsStoredUnderTheObjectName) {
     EXPECT_FLOAT_EQ(again.PartialPaid, 5);
     again.clear();
     EXPECT_EQ(world.prefs().GetInt("FuelTank_UpgradableProperty_Level", -1), 0);
+}
+
+TEST(PropertyContentCheck, AMaxLevelBelowOneIsReportedWithItsFileAndPath) {
+    testsupport::TempContent content;
+    content.Write("assets/Good.json", R"({"type": "IncrementingProperty", "fields": {"name": "A", "maxLevel": 3}})");
+    content.Write("assets/Zero.json", R"({"type": "PassiveSkill", "fields": {"name": "B", "maxLevel": 0}})");
+    testsupport::TestWorld world;
+    content.Load();
+    platform::ContentValidators::RunAll(content.check());
+    ASSERT_EQ(content.check().problems().size(), 1u);
+    const auto& problem = content.check().problems()[0];
+    EXPECT_NE(problem.file.find("Zero.json"), std::string::npos);
+    EXPECT_EQ(problem.jsonPath, "$.fields.maxLevel");
+    EXPECT_NE(problem.message.find("at least 1"), std::string::npos);
 }
