@@ -26,6 +26,16 @@ T* FindSingleAsset(platform::Handle<T>& cache) {
     return all.front();
 }
 
+template <class T>
+T* TryFindSingleAsset(platform::Handle<T>& cache) {
+    try {
+        return FindSingleAsset<T>(cache);
+    } catch (const platform::MissingReferenceError& e) {
+        platform::Log::Error(e.what());
+        return nullptr;
+    }
+}
+
 }  // namespace detail_singleton
 
 // Base of data assets of which one instance is reached through Instance(). With no loaded
@@ -36,14 +46,7 @@ public:
     static T* Instance() { return detail_singleton::FindSingleAsset<T>(_Instance); }
     // The same lookup for readers that must go on without the asset: logs and yields none
     // instead of failing.
-    static T* TryInstance() {
-        try {
-            return Instance();
-        } catch (const platform::MissingReferenceError& e) {
-            platform::Log::Error(e.what());
-            return nullptr;
-        }
-    }
+    static T* TryInstance() { return detail_singleton::TryFindSingleAsset<T>(_Instance); }
 
 protected:
     ScriptableObjectSingleton() = default;
@@ -59,14 +62,7 @@ template <class T>
 class ScriptableObjectSingleton : public platform::DataAsset {
 public:
     static T* Instance() { return detail_singleton::FindSingleAsset<T>(_Instance); }
-    static T* TryInstance() {
-        try {
-            return Instance();
-        } catch (const platform::MissingReferenceError& e) {
-            platform::Log::Error(e.what());
-            return nullptr;
-        }
-    }
+    static T* TryInstance() { return detail_singleton::TryFindSingleAsset<T>(_Instance); }
 
 protected:
     ScriptableObjectSingleton() = default;
