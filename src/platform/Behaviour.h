@@ -63,7 +63,7 @@ public:
     bool IsStarted() const { return started_; }
 
 protected:
-    Behaviour() = default;
+    Behaviour() { isBehaviour_ = true; }
 
 private:
     friend class Engine;

@@ -6,6 +6,7 @@
 
 namespace platform {
 
+class Behaviour;
 class SceneObject;
 class Transform;
 
@@ -28,6 +29,9 @@ public:
 
     bool IsBeingDestroyed() const { return destroying_; }
 
+    // The behaviour this component is, or null; cheaper than a dynamic_cast on the hot paths.
+    Behaviour* AsBehaviour();
+
     // A component goes by its object's name: "name (TypeName)".
     std::string ToString() const override;
 
@@ -35,9 +39,11 @@ protected:
     Component() = default;
 
 private:
+    friend class Behaviour;
     friend class SceneObject;
     friend class Engine;
     SceneObject* owner_ = nullptr;
+    bool isBehaviour_ = false;
     bool destroying_ = false;
 };
 

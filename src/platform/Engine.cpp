@@ -9,6 +9,7 @@
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/SceneObject.h"
+#include "platform/ScratchIds.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 
@@ -236,38 +237,35 @@ void Engine::OnBehaviourDestroyed(Behaviour& behaviour) {
 
 void Engine::OnActivationChanged(SceneObject& root) {
     const bool parentActive = root.parent_ ? root.parent_->activeInHierarchy_ : root.scene_ != nullptr;
-    std::vector<SceneObject*> changedObjects;
-    root.RefreshActiveInHierarchy(parentActive, changedObjects);
-    RunActivationCallbacks(changedObjects);
+    ScratchIds changed;
+    root.RefreshActiveInHierarchy(parentActive, *changed);
+    RunActivationCallbacks(*changed);
 }
 
 void Engine::ActivateTogether(const std::vector<SceneObject*>& roots) {
     // Every flag first, then every callback: an object's created callback can already find the
     // others of its scene active, as when a scene is loaded.
-    std::vector<SceneObject*> changedObjects;
+    ScratchIds changed;
     for (SceneObject* root : roots) {
         if (!root || root->activeSelf_) continue;
         root->activeSelf_ = true;
         const bool parentActive = root->parent_ ? root->parent_->activeInHierarchy_ : root->scene_ != nullptr;
-        root->RefreshActiveInHierarchy(parentActive, changedObjects);
+        root->RefreshActiveInHierarchy(parentActive, *changed);
     }
-    RunActivationCallbacks(changedObjects);
+    RunActivationCallbacks(*changed);
 }
 
-void Engine::RunActivationCallbacks(const std::vector<SceneObject*>& changedObjects) {
-    // Callbacks may create, move or destroy objects: keep ids, not pointers.
-    std::vector<ObjectId> changed;
-    changed.reserve(changedObjects.size());
-    for (SceneObject* o : changedObjects) changed.push_back(o->Id());
-    std::vector<ObjectId> behaviours;
+void Engine::RunActivationCallbacks(const std::vector<ObjectId>& changed) {
+    // Callbacks may create, move or destroy objects: work from ids, not pointers.
+    ScratchIds behaviours;
     for (ObjectId objectId : changed) {
         auto* object = static_cast<SceneObject*>(ObjectRegistry::Resolve(objectId));
         if (!object) continue;
-        behaviours.clear();
+        behaviours->clear();
         for (const auto& c : object->components_) {
-            if (dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(c->Id());
+            if (c->AsBehaviour()) behaviours->push_back(c->Id());
         }
-        for (ObjectId id : behaviours) {
+        for (ObjectId id : *behaviours) {
             auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id));
             if (!b) continue;
             if (!object->activeInHierarchy_) b->StopAllRoutines();
@@ -315,7 +313,7 @@ void Engine::DestroyImmediate(SceneObject& object) {
         if (!o) continue;
         o->destroying_ = true;
         for (const auto& c : o->components_) {
-            if (dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(c->Id());
+            if (c->AsBehaviour()) behaviours.push_back(c->Id());
         }
     }
     // Disabled callbacks first, then destroyed callbacks, then the memory goes.

@@ -117,7 +117,7 @@ private:
     void GoLive(Behaviour& behaviour);
     void GoDormant(Behaviour& behaviour);
     void RefreshBehaviour(Behaviour& behaviour);
-    void RunActivationCallbacks(const std::vector<SceneObject*>& changedObjects);
+    void RunActivationCallbacks(const std::vector<ObjectId>& changed);
     void CompactLive();
     void CollectSubtree(SceneObject& root, std::vector<ObjectId>& out);
     static void LogFailure(const Object* target, const char* what, const std::exception* error);

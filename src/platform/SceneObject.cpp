@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/ScratchIds.h"
 
 namespace platform {
 
@@ -36,7 +37,7 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& ref = *component;
     components_.push_back(std::move(component));
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&ref)) {
+    if (auto* behaviour = ref.AsBehaviour()) {
         if (Engine* engine = Engine::Current()) engine->OnBehaviourAttached(*behaviour);
     }
     return ref;
@@ -48,16 +49,16 @@ void SceneObject::SetActive(bool active) {
     if (Engine* engine = Engine::Current()) {
         engine->OnActivationChanged(*this);
     } else {
-        std::vector<SceneObject*> changed;
-        RefreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true, changed);
+        ScratchIds changed;
+        RefreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true, *changed);
     }
 }
 
-void SceneObject::RefreshActiveInHierarchy(bool parentActive, std::vector<SceneObject*>& changed) {
+void SceneObject::RefreshActiveInHierarchy(bool parentActive, std::vector<ObjectId>& changed) {
     const bool now = parentActive && activeSelf_ && !destroying_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    changed.push_back(this);
+    changed.push_back(Id());
     for (auto& child : children_) child->RefreshActiveInHierarchy(now, changed);
 }
 
@@ -107,13 +108,13 @@ void SceneObject::SetParentInternal(SceneObject* newParent) {
         if (Engine* engine = Engine::Current()) engine->OnActivationChanged(*this);
     }
     // Parent-change notifications go to this object's behaviours and its children's.
-    std::vector<ObjectId> behaviours;
+    ScratchIds behaviours;
     ForEachInHierarchy([&behaviours](SceneObject& o) {
         for (const auto& c : o.components_) {
-            if (dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(c->Id());
+            if (c->AsBehaviour()) behaviours->push_back(c->Id());
         }
     });
-    for (ObjectId id : behaviours) {
+    for (ObjectId id : *behaviours) {
         if (auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id))) {
             Engine::Contain(b, "OnParentChanged", [b] { b->OnParentChanged(); });
         }

@@ -122,7 +122,7 @@ private:
     SceneObject(std::string name, Scene* scene);
     Component& Attach(std::unique_ptr<Component> component);
     void SetParentInternal(SceneObject* newParent);
-    void RefreshActiveInHierarchy(bool parentActive, std::vector<SceneObject*>& changed);
+    void RefreshActiveInHierarchy(bool parentActive, std::vector<ObjectId>& changed);
     std::unique_ptr<SceneObject> DetachFromOwner();
     void SetSceneRecursive(Scene* scene);
 

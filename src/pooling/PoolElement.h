@@ -3,6 +3,10 @@
 #include "platform/Behaviour.h"
 #include "pooling/PoolID.h"
 
+namespace Orbek::Managers {
+class PoolingManager;
+}
+
 namespace Orbek::Managers::Pool {
 
 // Carried by every pooled object: knows its pool, returns itself when deactivated (when asked
@@ -32,8 +36,14 @@ public:
     void OnAppQuit() override;
     void OnDestroy() override;
 
+    // Set while the element waits in its pool's queue (kept by the pooling manager).
+    bool IsQueued() const { return queued_; }
+
 private:
+    friend class Orbek::Managers::PoolingManager;
     void ResetCrate(bool canCollect);
+
+    bool queued_ = false;
 };
 
 }  // namespace Orbek::Managers::Pool

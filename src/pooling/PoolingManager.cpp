@@ -56,8 +56,14 @@ void PoolingManager::Initialize() {
 void PoolingManager::Enqueue(PoolID poolId, platform::SceneObject& object) {
     auto& queue = objectPools[poolId];
     // An object given back twice (once as it is, once by its deactivation) is queued once.
-    for (const auto& queued : queue) {
-        if (queued.Get() == &object) return;
+    Pool::PoolElement* element = object.GetComponent<Pool::PoolElement>();
+    if (element) {
+        if (element->queued_) return;
+        element->queued_ = true;
+    } else {
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            if (queue[i].Get() == &object) return;
+        }
     }
     queue.emplace_back(object);
 }
@@ -94,6 +100,9 @@ platform::SceneObject* PoolingManager::GetGameObjectById(PoolID poolId, const gl
     while (!queue.empty() && !object) {
         object = queue.front().Get();  // a destroyed entry is skipped, never handed out
         queue.pop_front();
+    }
+    if (object) {
+        if (auto* element = object->GetComponent<Pool::PoolElement>()) element->queued_ = false;
     }
     if (object) {
         object->transform().SetPositionAndRotation(position, rotation);

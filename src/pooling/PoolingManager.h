@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <map>
 #include <vector>
 
@@ -9,6 +8,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/Handle.h"
+#include "platform/RingQueue.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 #include "pooling/PoolElement.h"
@@ -29,7 +29,7 @@ public:
     platform::Handle<platform::Transform> poolParent;
     PoolID testPoolId = PoolID::Currency;
     std::vector<platform::Handle<Pool::PoolElement>> parentsChangedPoolObjects;
-    std::map<PoolID, std::deque<platform::Handle<platform::SceneObject>>> objectPools;
+    std::map<PoolID, platform::RingQueue<platform::Handle<platform::SceneObject>>> objectPools;
 
     void Initialize();
 
