@@ -2,6 +2,7 @@
 
 #include "framework/MainManager.h"
 #include "platform/BoxCollider.h"
+#include "platform/Engine.h"
 #include "platform/Rigidbody.h"
 #include "platform/SceneObject.h"
 #include "platform/SphereCollider.h"
@@ -70,7 +71,9 @@ void PoolElement::OnParentChanged() {
 void PoolElement::OnAppQuit() { isApplicationQuitting = true; }
 
 void PoolElement::OnDestroy() {
-    if (isApplicationQuitting) return;
+    // At shutdown every pooled object goes; only a loss during play is worth a line.
+    platform::Engine* engine = platform::Engine::Current();
+    if (isApplicationQuitting || (engine && engine->IsShuttingDown())) return;
     if (PoolingManager* manager = Manager()) manager->OnPoolElementDestroyed(*this);
 }
 
