@@ -9,66 +9,66 @@
 
 namespace detail_singleton {
 
-// The lookup shared by both copies of the data-asset singleton.
-template <class T>
-T* FindSingleAsset(platform::Handle<T>& cache) {
-    if (T* cached = cache.Get()) return cached;
-    const auto all = platform::DataAsset::FindAll<T>();
-    if (all.empty()) {
-        throw platform::MissingReferenceError("No valid Instances of (" + platform::Object::TypeNameOf<T>() + ")");
-    }
-    if (all.size() > 1) {
-        platform::Log::Warning("There are more than 1(" + std::to_string(all.size()) + ") instances of " +
-                               platform::Object::TypeNameOf<T>() + "...");
-        return nullptr;
-    }
-    cache = all.front();
-    return all.front();
-}
-
-template <class T>
-T* TryFindSingleAsset(platform::Handle<T>& cache) {
-    try {
-        return FindSingleAsset<T>(cache);
-    } catch (const platform::MissingReferenceError& e) {
-        platform::Log::Error(e.what());
-        return nullptr;
-    }
-}
-
-}  // namespace detail_singleton
-
-// Base of data assets of which one instance is reached through Instance(). With no loaded
-// instance the read fails with a missing-reference error; with several it warns and yields none.
-template <class T>
-class ScriptableObjectSingleton : public platform::DataAsset {
+// The data-asset singleton; `Copy` keeps the two public copies separate types with separate
+// instances.
+template <class T, class Copy>
+class AssetSingleton : public platform::DataAsset {
 public:
-    static T* Instance() { return detail_singleton::FindSingleAsset<T>(_Instance); }
+    // The one loaded asset of type T. With none the read fails with a missing-reference error;
+    // with several it warns and yields none (the listing is repeated at the next read).
+    static T* Instance() {
+        if (T* cached = _Instance.Get()) return cached;
+        const auto all = platform::DataAsset::FindAll<T>();
+        if (all.empty()) {
+            throw platform::MissingReferenceError("No valid Instances of (" + platform::Object::TypeNameOf<T>() +
+                                                  ")");
+        }
+        if (all.size() > 1) {
+            platform::Log::Warning("There are more than 1(" + std::to_string(all.size()) + ") instances of " +
+                                   platform::Object::TypeNameOf<T>() + "...");
+            return nullptr;
+        }
+        _Instance = all.front();
+        return all.front();
+    }
+
     // The same lookup for readers that must go on without the asset: logs and yields none
     // instead of failing.
-    static T* TryInstance() { return detail_singleton::TryFindSingleAsset<T>(_Instance); }
+    static T* TryInstance() {
+        try {
+            return Instance();
+        } catch (const platform::MissingReferenceError& e) {
+            platform::Log::Error(e.what());
+            return nullptr;
+        }
+    }
 
 protected:
-    ScriptableObjectSingleton() = default;
+    AssetSingleton() = default;
 
 private:
     static inline platform::Handle<T> _Instance;
+};
+
+struct GlobalCopy {};
+struct DataCopy {};
+
+}  // namespace detail_singleton
+
+// Base of data assets of which one instance is reached through Instance().
+template <class T>
+class ScriptableObjectSingleton : public detail_singleton::AssetSingleton<T, detail_singleton::GlobalCopy> {
+protected:
+    ScriptableObjectSingleton() = default;
 };
 
 namespace Orbek::Data {
 
 // A second, separate copy of the data-asset singleton base; it behaves the same.
 template <class T>
-class ScriptableObjectSingleton : public platform::DataAsset {
-public:
-    static T* Instance() { return detail_singleton::FindSingleAsset<T>(_Instance); }
-    static T* TryInstance() { return detail_singleton::TryFindSingleAsset<T>(_Instance); }
-
+class ScriptableObjectSingleton : public ::detail_singleton::AssetSingleton<T, ::detail_singleton::DataCopy> {
 protected:
     ScriptableObjectSingleton() = default;
-
-private:
-    static inline platform::Handle<T> _Instance;
 };
 
 }  // namespace Orbek::Data

@@ -2,24 +2,14 @@
 
 #include <string>
 
-#include "platform/Object.h"
+#include "platform/ContentFile.h"
 
 namespace platform {
 
 // A picture referenced from content as {"sprite": "ui/VibOn"}: content/sprites/ui/VibOn.png.
-// One object per path, alive as long as the content.
-class Sprite final : public Object {
+class Sprite final : public ContentFile {
 public:
-    Sprite(std::string path, std::string file);
-
-    // The content path, without folder and extension ("ui/VibOn").
-    const std::string& path() const { return path_; }
-    // The file on disk; it need not exist until something draws the sprite.
-    const std::string& file() const { return file_; }
-
-private:
-    std::string path_;
-    std::string file_;
+    Sprite(std::string path, std::string file) : ContentFile(std::move(path), std::move(file)) {}
 };
 
 }  // namespace platform

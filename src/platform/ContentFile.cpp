@@ -1,4 +1,4 @@
-#include "platform/AudioClip.h"
+#include "platform/ContentFile.h"
 
 namespace platform {
 namespace {
@@ -10,7 +10,7 @@ std::string Stem(const std::string& path) {
 
 }  // namespace
 
-AudioClip::AudioClip(std::string path, std::string file)
+ContentFile::ContentFile(std::string path, std::string file)
     : Object(Stem(path)), path_(std::move(path)), file_(std::move(file)) {}
 
 }  // namespace platform
