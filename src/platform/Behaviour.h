@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Component.h"
@@ -62,8 +63,39 @@ public:
     bool IsCreated() const { return created_; }
     bool IsStarted() const { return started_; }
 
+    // The per-frame callbacks a behaviour type declares itself. The engine calls only those, so
+    // idle behaviours cost almost nothing per frame.
+    enum FrameCallback : unsigned { kUpdate = 1u, kLateUpdate = 2u, kFixedUpdate = 4u, kAllFrameCallbacks = 7u };
+    template <class T>
+    static constexpr unsigned FrameCallbacksOf() {
+        unsigned mask = 0;
+        // A callback the type redeclares where this cannot see it counts as declared.
+        if constexpr (requires { &T::OnUpdate; }) {
+            if (!std::is_same_v<decltype(&T::OnUpdate), void (Behaviour::*)()>) mask |= kUpdate;
+        } else {
+            mask |= kUpdate;
+        }
+        if constexpr (requires { &T::OnLateUpdate; }) {
+            if (!std::is_same_v<decltype(&T::OnLateUpdate), void (Behaviour::*)()>) mask |= kLateUpdate;
+        } else {
+            mask |= kLateUpdate;
+        }
+        if constexpr (requires { &T::OnFixedUpdate; }) {
+            if (!std::is_same_v<decltype(&T::OnFixedUpdate), void (Behaviour::*)()>) mask |= kFixedUpdate;
+        } else {
+            mask |= kFixedUpdate;
+        }
+        return mask;
+    }
+    // Set from the static type by whoever creates the behaviour, before it is attached; a type
+    // the creator does not know gets every callback.
+    void SetFrameCallbacks(unsigned callbacks) { frameCallbacks_ = callbacks; }
+    unsigned frameCallbacks() const { return frameCallbacks_; }
+
 protected:
     Behaviour() { isBehaviour_ = true; }
+
+protected:
 
 private:
     friend class Engine;
@@ -79,6 +111,7 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool live_ = false;  // between OnEnable and OnDisable
+    unsigned frameCallbacks_ = kAllFrameCallbacks;
     std::uint32_t liveIndex_ = UINT32_MAX;
     std::vector<RoutineId> routines_;
     std::vector<NamedCall> calls_;

@@ -118,34 +118,18 @@ void Engine::RunFrame() {
     while (fixedAccumulator_ + kTimeEpsilon >= t.fixedDeltaTime) {
         fixedAccumulator_ -= t.fixedDeltaTime;
         t.inFixedStep = true;
-        const std::size_t count = live_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Behaviour* b = live_[i];
-            if (b && b->started_) Contain(b, "OnFixedUpdate", [b] { b->OnFixedUpdate(); });
-        }
+        RunFramePass(Behaviour::kFixedUpdate, "OnFixedUpdate", [](Behaviour* b) { b->OnFixedUpdate(); });
         RunHooks(FramePhase::FixedStep);
         t.inFixedStep = false;
     }
     if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
 
-    {
-        const std::size_t count = live_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Behaviour* b = live_[i];
-            if (b && b->started_) Contain(b, "OnUpdate", [b] { b->OnUpdate(); });
-        }
-    }
+    RunFramePass(Behaviour::kUpdate, "OnUpdate", [](Behaviour* b) { b->OnUpdate(); });
     routines_.ResumeFrame(t.frameCount, t.gameTime, t.realTime);
     timers_.RunDue(t.gameTime, t.realTime);
     RunHooks(FramePhase::AfterRoutines);
     RunHooks(FramePhase::BeforeLateUpdate);
-    {
-        const std::size_t count = live_.size();
-        for (std::size_t i = 0; i < count; ++i) {
-            Behaviour* b = live_[i];
-            if (b && b->started_) Contain(b, "OnLateUpdate", [b] { b->OnLateUpdate(); });
-        }
-    }
+    RunFramePass(Behaviour::kLateUpdate, "OnLateUpdate", [](Behaviour* b) { b->OnLateUpdate(); });
     RunHooks(FramePhase::Cameras);
     RunHooks(FramePhase::Render);
     routines_.ResumeEndOfFrame(t.frameCount);
@@ -158,6 +142,18 @@ void Engine::RunFrame() {
 
 // ---- behaviours ----
 
+template <class F>
+void Engine::RunFramePass(unsigned callback, const char* what, F&& call) {
+    const unsigned wanted = callback | kStarted;
+    // Behaviours that go live during the pass wait for the next frame.
+    const std::size_t count = live_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if ((live_[i].callbacks & wanted) != wanted) continue;
+        Behaviour* b = live_[i].behaviour;
+        Contain(b, what, [&call, b] { call(b); });
+    }
+}
+
 void Engine::RunPendingStarts() {
     for (int pass = 0; pass < kMaxStartPasses && !pendingStart_.empty(); ++pass) {
         scratchIds_.swap(pendingStart_);
@@ -166,6 +162,7 @@ void Engine::RunPendingStarts() {
             auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(scratchIds_[i]));
             if (!b || b->started_ || !b->live_) continue;  // a dormant one is queued again when it goes live
             b->started_ = true;
+            if (b->liveIndex_ < live_.size()) live_[b->liveIndex_].callbacks |= kStarted;
             Contain(b, "OnStart", [b] { b->OnStart(); });
         }
         scratchIds_.clear();
@@ -175,15 +172,15 @@ void Engine::RunPendingStarts() {
 void Engine::GoLive(Behaviour& b) {
     b.live_ = true;
     b.liveIndex_ = static_cast<std::uint32_t>(live_.size());
-    live_.push_back(&b);
+    live_.push_back({&b, b.frameCallbacks_ | (b.started_ ? kStarted : 0u)});
     ++liveCount_;
     if (!b.started_) pendingStart_.push_back(b.Id());
 }
 
 void Engine::GoDormant(Behaviour& b) {
     b.live_ = false;
-    if (b.liveIndex_ < live_.size() && live_[b.liveIndex_] == &b) {
-        live_[b.liveIndex_] = nullptr;
+    if (b.liveIndex_ < live_.size() && live_[b.liveIndex_].behaviour == &b) {
+        live_[b.liveIndex_] = LiveEntry{};
         liveNeedsCompaction_ = true;
     }
     b.liveIndex_ = UINT32_MAX;
@@ -194,9 +191,9 @@ void Engine::CompactLive() {
     if (!liveNeedsCompaction_) return;
     std::size_t out = 0;
     for (std::size_t i = 0; i < live_.size(); ++i) {
-        if (Behaviour* b = live_[i]) {
+        if (Behaviour* b = live_[i].behaviour) {
             b->liveIndex_ = static_cast<std::uint32_t>(out);
-            live_[out++] = b;
+            live_[out++] = live_[i];
         }
     }
     live_.resize(out);
@@ -365,8 +362,8 @@ void Engine::DestroyImmediate(Component& component) {
 
 void Engine::SendAppPause(bool paused) {
     std::vector<ObjectId> ids;
-    for (Behaviour* b : live_) {
-        if (b) ids.push_back(b->Id());
+    for (const LiveEntry& entry : live_) {
+        if (entry.behaviour) ids.push_back(entry.behaviour->Id());
     }
     for (ObjectId id : ids) {
         if (auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id))) {
@@ -380,8 +377,8 @@ void Engine::SendAppPause(bool paused) {
 
 void Engine::SendAppFocus(bool focused) {
     std::vector<ObjectId> ids;
-    for (Behaviour* b : live_) {
-        if (b) ids.push_back(b->Id());
+    for (const LiveEntry& entry : live_) {
+        if (entry.behaviour) ids.push_back(entry.behaviour->Id());
     }
     for (ObjectId id : ids) {
         if (auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id))) {
@@ -397,8 +394,8 @@ void Engine::Shutdown() {
     if (shutDown_ || shuttingDown_) return;
     shuttingDown_ = true;
     std::vector<ObjectId> ids;
-    for (Behaviour* b : live_) {
-        if (b) ids.push_back(b->Id());
+    for (const LiveEntry& entry : live_) {
+        if (entry.behaviour) ids.push_back(entry.behaviour->Id());
     }
     for (ObjectId id : ids) {
         if (auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id))) {

@@ -128,7 +128,17 @@ private:
     SceneManager scenes_;
     TimerQueue timers_;
     RoutineScheduler routines_;
-    std::vector<Behaviour*> live_;
+    // The behaviours between OnEnable and OnDisable, in the order they went live, with the frame
+    // callbacks each takes (kStarted once it has started): the frame passes skip the ones a
+    // callback does not concern without touching them.
+    struct LiveEntry {
+        Behaviour* behaviour = nullptr;
+        unsigned callbacks = 0;
+    };
+    static constexpr unsigned kStarted = 8u;
+    template <class F>
+    void RunFramePass(unsigned callback, const char* what, F&& call);
+    std::vector<LiveEntry> live_;
     std::size_t liveCount_ = 0;
     bool liveNeedsCompaction_ = false;
     std::vector<ObjectId> pendingStart_;

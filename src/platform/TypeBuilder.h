@@ -144,7 +144,9 @@ void* Upcast(void* self) {
 
 template <class T>
 std::unique_ptr<Component> MakeComponent() {
-    return std::make_unique<T>();
+    auto component = std::make_unique<T>();
+    if constexpr (std::is_base_of_v<Behaviour, T>) component->SetFrameCallbacks(Behaviour::FrameCallbacksOf<T>());
+    return component;
 }
 template <class T>
 std::unique_ptr<DataAsset> MakeAsset() {

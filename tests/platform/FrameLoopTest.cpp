@@ -261,3 +261,32 @@ TEST(Routines, AwaitedTemporariesAreDestroyedExactlyOnce) {
     EXPECT_EQ(w.resumed, 3);
     EXPECT_EQ(op.use_count(), 1) << "every copy the routine took was released once";
 }
+
+namespace {
+struct CountsUpdates : platform::Behaviour {
+    int updates = 0;
+    void OnUpdate() override { ++updates; }
+};
+struct InheritsUpdates : CountsUpdates {};
+struct HidesItsUpdate : platform::Behaviour {
+    int updates = 0;
+
+protected:
+    void OnUpdate() override { ++updates; }
+
+public:
+    int Count() const { return updates; }
+};
+}  // namespace
+
+TEST(FrameLoop, EveryDeclaredFrameCallbackIsCalledWhereverTheTypeDeclaresIt) {
+    TestWorld world;
+    auto& direct = world.MakeWith<CountsUpdates>();
+    auto& inherited = world.MakeWith<InheritsUpdates>();
+    auto& hidden = world.MakeWith<HidesItsUpdate>();
+    world.Step(3);
+    EXPECT_EQ(direct.updates, 3);
+    EXPECT_EQ(inherited.updates, 3) << "declared by a base class";
+    EXPECT_EQ(hidden.Count(), 3) << "declared where the engine cannot see it";
+    EXPECT_EQ(platform::Behaviour::FrameCallbacksOf<CountsUpdates>(), platform::Behaviour::kUpdate);
+}
