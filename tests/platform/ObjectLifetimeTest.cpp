@@ -176,3 +176,34 @@ TEST(ObjectLifetime, FailingCallbackIsLoggedAndTheFrameGoesOn) {
     EXPECT_EQ(world.logs().Count("boom"), 2u);
     EXPECT_TRUE(world.logs().Contains("Faulty"));
 }
+
+namespace {
+struct Killer : platform::Behaviour {
+    Handle<SceneObject> victim;
+    bool self = false;
+    int updates = 0;
+    void OnUpdate() override {
+        ++updates;
+        if (SceneObject* v = victim.Get()) platform::Engine::Require().DestroyImmediate(*v);
+        if (self) platform::Engine::Require().DestroyImmediate(gameObject());
+    }
+};
+}  // namespace
+
+TEST(ObjectLifetime, ImmediateDestroysDuringAFramePassAreSafe) {
+    TestWorld world;
+    Killer& first = world.MakeWith<Killer>("first");
+    Killer& second = world.MakeWith<Killer>("second");
+    world.Step();  // both started
+    first.victim = &second.gameObject();
+    Handle<Killer> secondHandle(second);
+    world.Step();
+    EXPECT_FALSE(secondHandle) << "destroyed before its own update in that frame";
+    EXPECT_EQ(first.updates, 2);
+    first.self = true;
+    Handle<Killer> firstHandle(first);
+    world.Step();
+    EXPECT_FALSE(firstHandle);
+    world.Step(2);
+    EXPECT_EQ(world.engine().LiveBehaviourCount(), 0u);
+}
