@@ -36,6 +36,17 @@ void ReportAllocations(benchmark::State& state, std::uint64_t before, std::int64
     state.SetItemsProcessed(state.iterations() * listeners);
 }
 
+// Raises one event on `bus` per iteration and reports allocations per dispatch.
+void MeasureDispatch(benchmark::State& state, EventManager& bus, std::int64_t listeners) {
+    IntArgs args(1);
+    const std::uint64_t before = benchsupport::AllocationCount();
+    for (auto _ : state) {
+        bus.InvokeEvent(EventTypes::OnEnemyDeath, &args);
+        benchmark::ClobberMemory();
+    }
+    ReportAllocations(state, before, listeners);
+}
+
 void BM_EventDispatch(benchmark::State& state) {
     testsupport::TestWorld world;
     EventManager bus;
@@ -45,13 +56,7 @@ void BM_EventDispatch(benchmark::State& state) {
         auto& listener = world.MakeWith<CountingBehaviour>("Listener");
         bus.Register(EventTypes::OnEnemyDeath, Listener::Of<&CountingBehaviour::Hear>(&listener), true);
     }
-    IntArgs args(1);
-    const std::uint64_t before = benchsupport::AllocationCount();
-    for (auto _ : state) {
-        bus.InvokeEvent(EventTypes::OnEnemyDeath, &args);
-        benchmark::ClobberMemory();
-    }
-    ReportAllocations(state, before, count);
+    MeasureDispatch(state, bus, count);
 }
 BENCHMARK(BM_EventDispatch)->Arg(1)->Arg(10)->Arg(100);
 
@@ -63,13 +68,7 @@ void BM_EventDispatchPlainListeners(benchmark::State& state) {
     for (auto& listener : listeners) {
         bus.Register(EventTypes::OnEnemyDeath, Listener::Of<&CountingPlain::Hear>(&listener), false);
     }
-    IntArgs args(1);
-    const std::uint64_t before = benchsupport::AllocationCount();
-    for (auto _ : state) {
-        bus.InvokeEvent(EventTypes::OnEnemyDeath, &args);
-        benchmark::ClobberMemory();
-    }
-    ReportAllocations(state, before, count);
+    MeasureDispatch(state, bus, count);
 }
 BENCHMARK(BM_EventDispatchPlainListeners)->Arg(1)->Arg(10)->Arg(100);
 
