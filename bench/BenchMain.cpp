@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 // The one entry point of the bench binary; scenario files only register benchmarks. The game's
 // own log lines would drown the figures, so they stay quiet here.

@@ -7,7 +7,7 @@
 #include "framework/events/EventManager.h"
 #include "framework/events/EventRunner.h"
 #include "framework/events/IntArgs.h"
-#include "platform/Behaviour.h"
+#include "platform/objects/Behaviour.h"
 #include "support/TestWorld.h"
 
 using Orbek::Managers::MainManager;

@@ -5,7 +5,7 @@
 
 #include "AllocationCounter.h"
 #include "framework/Delayer.h"
-#include "platform/Behaviour.h"
+#include "platform/objects/Behaviour.h"
 #include "support/TestWorld.h"
 
 using Orbek::Utility::Delayer;

@@ -6,7 +6,7 @@
 #include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 namespace app {
 

@@ -2,10 +2,10 @@
 
 #include <ostream>
 
-#include "platform/ContentCheck.h"
-#include "platform/ContentLibrary.h"
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
+#include "platform/content/ContentCheck.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/loop/Engine.h"
+#include "platform/store/Prefs.h"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 namespace app {
 namespace {

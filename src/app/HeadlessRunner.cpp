@@ -7,16 +7,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ContentCheck.h"
-#include "platform/ContentLibrary.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/LogCapture.h"
-#include "platform/PlatformError.h"
-#include "platform/Prefs.h"
-#include "platform/Scene.h"
-#include "platform/SceneManager.h"
-#include "platform/Time.h"
+#include "platform/content/ContentCheck.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/loop/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/base/LogCapture.h"
+#include "platform/base/PlatformError.h"
+#include "platform/store/Prefs.h"
+#include "platform/scenes/Scene.h"
+#include "platform/scenes/SceneManager.h"
+#include "platform/loop/Time.h"
 
 namespace app {
 namespace {

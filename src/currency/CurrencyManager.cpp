@@ -10,7 +10,7 @@ bool CurrencyManager::TryGetAmount(std::int32_t currencyId, std::int32_t& amount
 
 }  // namespace Orbek::Managers
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER(Orbek::Managers::Currencies::Currency, "Currency", platform::TypeKind::Record)
     .Field("currencySign", &Orbek::Managers::Currencies::Currency::currencySign)

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "currency/Currency.h"
-#include "platform/DataAsset.h"
+#include "platform/content/DataAsset.h"
 
 namespace Orbek::Managers {
 

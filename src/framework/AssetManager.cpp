@@ -1,7 +1,7 @@
 #include "framework/AssetManager.h"
 
-#include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/base/Log.h"
+#include "platform/reflection/TypeBuilder.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "framework/DictionaryData.h"
-#include "platform/DataAsset.h"
-#include "platform/Handle.h"
-#include "platform/Material.h"
-#include "platform/Sprite.h"
-#include "platform/Template.h"
-#include "platform/Texture.h"
+#include "platform/content/DataAsset.h"
+#include "platform/objects/Handle.h"
+#include "platform/content/Material.h"
+#include "platform/content/Sprite.h"
+#include "platform/scenes/Template.h"
+#include "platform/content/Texture.h"
 
 // Named sprites, templates, materials and textures.
 class AssetManager : public platform::DataAsset {

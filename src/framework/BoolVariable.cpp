@@ -1,6 +1,6 @@
 #include "framework/BoolVariable.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER(BoolVariable, "BoolVariable", platform::TypeKind::DataAsset)
     .Base<ScriptableVariable>()

@@ -1,6 +1,6 @@
 #include "framework/EditorGameSettings.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER_ENUM(Orbek::Managers::ControllerType, "ControllerType")
     .Value("None", Orbek::Managers::ControllerType::None)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/ControllerType.h"
-#include "platform/DataAsset.h"
+#include "platform/content/DataAsset.h"
 
 // Start-up switches and panel delays.
 class EditorGameSettings : public platform::DataAsset {

@@ -1,6 +1,6 @@
 #include "framework/FloatVariable.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER(FloatVariable, "FloatVariable", platform::TypeKind::DataAsset)
     .Base<ScriptableVariable>()

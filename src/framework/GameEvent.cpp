@@ -34,6 +34,6 @@ void GameEvent::UnregisterAction(ActionId id) {
                    _Actions.end());
 }
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER(GameEvent, "GameEvent", platform::TypeKind::DataAsset);

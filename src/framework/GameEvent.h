@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/IGameEventListener.h"
-#include "platform/DataAsset.h"
+#include "platform/content/DataAsset.h"
 
 namespace Orbek::Managers::Events {
 class EventArgs;

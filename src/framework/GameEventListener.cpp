@@ -1,6 +1,6 @@
 #include "framework/GameEventListener.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 void GameEventListener::OnCreate() {
     if (GameEvent* event = _GameEvent.Get()) event->Register(this);

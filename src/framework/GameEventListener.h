@@ -2,9 +2,9 @@
 
 #include "framework/GameEvent.h"
 #include "framework/IGameEventListener.h"
-#include "platform/Behaviour.h"
-#include "platform/EventList.h"
-#include "platform/Handle.h"
+#include "platform/objects/Behaviour.h"
+#include "platform/reflection/EventList.h"
+#include "platform/objects/Handle.h"
 
 // Joins its data-asset event when created and leaves it when destroyed; each raise invokes the
 // authored list (the record is not passed on).

@@ -1,6 +1,6 @@
 #include "framework/IntVariable.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 // Its own `name` hides the base's, so the fields are listed here rather than inherited.
 STRONDEL_REGISTER(IntVariable, "IntVariable", platform::TypeKind::DataAsset)

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "framework/ListScriptable.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 // A list asset with its own cursor. The cursor lives in the asset, so everyone reading the same
 // asset shares it; it goes back before the first element when the asset is enabled.

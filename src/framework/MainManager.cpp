@@ -1,10 +1,10 @@
 #include "framework/MainManager.h"
 
-#include "platform/Application.h"
-#include "platform/ContentLibrary.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/loop/Application.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/loop/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/reflection/TypeBuilder.h"
 
 namespace Orbek::Managers {
 namespace {

@@ -3,10 +3,10 @@
 #include <mutex>
 #include <string>
 
-#include "platform/Behaviour.h"
-#include "platform/Engine.h"
-#include "platform/Handle.h"
-#include "platform/SceneObject.h"
+#include "platform/objects/Behaviour.h"
+#include "platform/loop/Engine.h"
+#include "platform/objects/Handle.h"
+#include "platform/objects/SceneObject.h"
 
 namespace Orbek::Utility {
 

@@ -1,6 +1,6 @@
 #include "framework/QoEventTrigger.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER(Orbek::Utility::QoEventTrigger, "QoEventTrigger", platform::TypeKind::Component)
     .Field("myEvent", &Orbek::Utility::QoEventTrigger::myEvent)

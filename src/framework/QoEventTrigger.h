@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/EventList.h"
+#include "platform/objects/Behaviour.h"
+#include "platform/reflection/EventList.h"
 
 namespace Orbek::Utility {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "framework/QoMonoComparetor.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/loop/Engine.h"
+#include "platform/base/Log.h"
 
 namespace Orbek::Managers::Game {
 namespace {
@@ -40,7 +40,7 @@ void QoMonoBehaviour::Initialize() {
 
 }  // namespace Orbek::Managers::Game
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER(Orbek::Managers::Game::QoMonoBehaviour, "QoMonoBehaviour", platform::TypeKind::Component)
     .Field("priorityLevel", &Orbek::Managers::Game::QoMonoBehaviour::priorityLevel);

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
+#include "platform/objects/Behaviour.h"
+#include "platform/objects/Handle.h"
 
 namespace Orbek::Managers::Game {
 

@@ -2,7 +2,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/Math.h"
+#include "platform/base/Math.h"
 
 namespace Orbek::Utility {
 

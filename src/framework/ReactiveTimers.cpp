@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "platform/loop/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/objects/SceneObject.h"
 
 namespace Orbek::Utility {
 

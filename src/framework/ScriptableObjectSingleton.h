@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/DataAsset.h"
-#include "platform/Handle.h"
-#include "platform/Log.h"
-#include "platform/PlatformError.h"
+#include "platform/content/DataAsset.h"
+#include "platform/objects/Handle.h"
+#include "platform/base/Log.h"
+#include "platform/base/PlatformError.h"
 
 namespace detail_singleton {
 

@@ -1,6 +1,6 @@
 #include "framework/ScriptableVariable.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER(ScriptableVariable, "ScriptableVariable", platform::TypeKind::DataAsset)
     .Field("name", &ScriptableVariable::name)

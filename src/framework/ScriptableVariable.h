@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/DataAsset.h"
+#include "platform/content/DataAsset.h"
 
 // A tuning value that a remote source may refresh; the refresh does nothing for now.
 class ScriptableVariable : public platform::DataAsset {

@@ -1,5 +1,5 @@
 #include "framework/ShopManager.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER(ShopManager, "ShopManager", platform::TypeKind::DataAsset);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DataAsset.h"
+#include "platform/content/DataAsset.h"
 
 // Placeholder asset held by the main manager; it has no fields and no operations.
 class ShopManager : public platform::DataAsset {};

@@ -1,7 +1,7 @@
 #include "framework/TimerDisposable.h"
 
-#include "platform/Engine.h"
-#include "platform/ObjectRegistry.h"
+#include "platform/loop/Engine.h"
+#include "platform/objects/ObjectRegistry.h"
 
 namespace Orbek::Utility {
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/ObjectId.h"
-#include "platform/TimerQueue.h"
+#include "platform/objects/ObjectId.h"
+#include "platform/loop/TimerQueue.h"
 
 namespace Orbek::Utility {
 

@@ -6,7 +6,7 @@ void GameManager::Initialize() { initialized_ = true; }
 
 }  // namespace Orbek::Managers
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER(Orbek::Managers::GameManager, "GameManager", platform::TypeKind::Component)
     .Method("Initialize", &Orbek::Managers::GameManager::Initialize);

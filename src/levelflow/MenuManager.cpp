@@ -9,7 +9,7 @@ void MenuManager::Initialize() {
 
 }  // namespace Orbek::Managers
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER(Orbek::Managers::MenuManager, "MenuManager", platform::TypeKind::Component)
     .Method("Initialize", &Orbek::Managers::MenuManager::Initialize);

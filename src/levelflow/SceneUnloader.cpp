@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "framework/MainManager.h"
-#include "platform/Engine.h"
-#include "platform/TypeBuilder.h"
+#include "platform/loop/Engine.h"
+#include "platform/reflection/TypeBuilder.h"
 
 namespace Orbek::Managers::Scene {
 

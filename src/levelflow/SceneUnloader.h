@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Routine.h"
+#include "platform/objects/Behaviour.h"
+#include "platform/loop/Routine.h"
 
 namespace Orbek::Managers::Scene {
 

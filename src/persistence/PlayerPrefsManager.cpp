@@ -1,8 +1,8 @@
 #include "persistence/PlayerPrefsManager.h"
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/loop/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/reflection/TypeBuilder.h"
 
 namespace Orbek::Managers {
 namespace {

@@ -9,8 +9,8 @@
 #include "persistence/PrefIntID.h"
 #include "persistence/PrefStringData.h"
 #include "persistence/PrefStringID.h"
-#include "platform/DataAsset.h"
-#include "platform/Handle.h"
+#include "platform/content/DataAsset.h"
+#include "platform/objects/Handle.h"
 
 namespace Orbek::Managers {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/base/Log.h"
+#include "platform/store/Prefs.h"
 
 namespace detail_prefs {
 

@@ -1,6 +1,6 @@
 #include "play/ChapterSet.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 using Orbek::Strondel::ChapterSet;
 

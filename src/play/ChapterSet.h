@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/IterableListScriptable.h"
-#include "platform/Handle.h"
+#include "platform/objects/Handle.h"
 #include "play/ChapterWaveFormation.h"
 
 namespace Orbek::Strondel {

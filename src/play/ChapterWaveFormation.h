@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "framework/IterableListScriptable.h"
-#include "platform/Handle.h"
+#include "platform/objects/Handle.h"
 #include "play/WaveInfo.h"
 
 namespace platform {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/base/Log.h"
+#include "platform/reflection/TypeBuilder.h"
 #include "play/GameParameters.h"
 
 namespace Orbek::Strondel {

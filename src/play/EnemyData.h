@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/DataAsset.h"
-#include "platform/Handle.h"
+#include "platform/content/DataAsset.h"
+#include "platform/objects/Handle.h"
 #include "play/MaterialBin.h"
 #include "pooling/PoolID.h"
 

@@ -6,9 +6,9 @@
 #include "framework/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/GameStateArg.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/TypeBuilder.h"
+#include "platform/base/Log.h"
+#include "platform/store/Prefs.h"
+#include "platform/reflection/TypeBuilder.h"
 
 using Orbek::Strondel::ChapterWaveFormation;
 

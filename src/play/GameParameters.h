@@ -5,8 +5,8 @@
 #include <glm/vec2.hpp>
 
 #include "framework/ScriptableObjectSingleton.h"
-#include "platform/Handle.h"
-#include "platform/SceneObject.h"
+#include "platform/objects/Handle.h"
+#include "platform/objects/SceneObject.h"
 #include "play/ChapterSet.h"
 #include "play/ChapterWaveFormation.h"
 #include "play/GameState.h"

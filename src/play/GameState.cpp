@@ -1,6 +1,6 @@
 #include "play/GameState.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER_ENUM(GameState, "GameState")
     .Value("WelcomeMenu", GameState::WelcomeMenu)

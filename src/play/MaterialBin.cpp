@@ -1,5 +1,5 @@
 #include "play/MaterialBin.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER(MaterialBin, "MaterialBin", platform::TypeKind::DataAsset).Field("materials", &MaterialBin::materials);

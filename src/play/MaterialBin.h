@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/DataAsset.h"
-#include "platform/Handle.h"
-#include "platform/Material.h"
+#include "platform/content/DataAsset.h"
+#include "platform/objects/Handle.h"
+#include "platform/content/Material.h"
 
 // The material set of an enemy model at one level, put on its renderer in list order.
 class MaterialBin : public platform::DataAsset {

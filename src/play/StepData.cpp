@@ -1,6 +1,6 @@
 #include "play/StepData.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 #include "play/EnemyData.h"
 
 using Orbek::Strondel::StepData;

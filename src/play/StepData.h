@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/Handle.h"
+#include "platform/objects/Handle.h"
 
 namespace Orbek::Strondel {
 

@@ -1,6 +1,6 @@
 #include "play/WaveInfo.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 using Orbek::Strondel::WaveInfo;
 

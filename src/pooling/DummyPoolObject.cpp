@@ -1,12 +1,12 @@
 #include "pooling/DummyPoolObject.h"
 
-#include "platform/SceneObject.h"
+#include "platform/objects/SceneObject.h"
 
 void DummyPoolObject::OnDisable() {
     // Not fetched yet: no pool to go back to.
     if (auto* owner = pool.Get()) owner->Release(gameObject());
 }
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER(DummyPoolObject, "DummyPoolObject", platform::TypeKind::Component);

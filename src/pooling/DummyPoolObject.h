@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
+#include "platform/objects/Behaviour.h"
+#include "platform/objects/Handle.h"
 #include "pooling/IPoolObject.h"
 #include "pooling/ScriptableObjectPool.h"
 

@@ -1,11 +1,11 @@
 #include "pooling/PoolElement.h"
 
 #include "framework/MainManager.h"
-#include "platform/BoxCollider.h"
-#include "platform/Engine.h"
-#include "platform/Rigidbody.h"
-#include "platform/SceneObject.h"
-#include "platform/SphereCollider.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/loop/Engine.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/physics/SphereCollider.h"
 #include "pooling/PoolingManager.h"
 
 namespace Orbek::Managers::Pool {
@@ -79,7 +79,7 @@ void PoolElement::OnDestroy() {
 
 }  // namespace Orbek::Managers::Pool
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER(Orbek::Managers::Pool::PoolElement, "PoolElement", platform::TypeKind::Component)
     .Field("poolId", &Orbek::Managers::Pool::PoolElement::poolId)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Behaviour.h"
+#include "platform/objects/Behaviour.h"
 #include "pooling/PoolID.h"
 
 namespace Orbek::Managers {

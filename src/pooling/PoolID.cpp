@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Handle.h"
-#include "platform/Template.h"
+#include "platform/objects/Handle.h"
+#include "platform/scenes/Template.h"
 
 namespace Orbek::Managers::Pool {
 

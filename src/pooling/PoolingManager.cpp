@@ -5,9 +5,9 @@
 #include "framework/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/Listener.h"
-#include "platform/Log.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Template.h"
+#include "platform/base/Log.h"
+#include "platform/presentation/ParticleSystem.h"
+#include "platform/scenes/Template.h"
 
 namespace Orbek::Managers {
 namespace {
@@ -192,7 +192,7 @@ void PoolingManager::ResetPool(Events::EventArgs*) {
 
 }  // namespace Orbek::Managers
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER(Orbek::Managers::PoolingManager, "PoolingManager", platform::TypeKind::Component)
     .Field("poolingData", &Orbek::Managers::PoolingManager::poolingData)

@@ -6,11 +6,11 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
-#include "platform/RingQueue.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "platform/objects/Behaviour.h"
+#include "platform/objects/Handle.h"
+#include "platform/base/RingQueue.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/Transform.h"
 #include "pooling/PoolElement.h"
 #include "pooling/PoolID.h"
 #include "pooling/ScriptablePooling.h"

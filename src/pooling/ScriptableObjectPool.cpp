@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/PlatformError.h"
+#include "platform/loop/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/base/PlatformError.h"
 #include "pooling/IPoolObject.h"
 
 namespace Orbek::Extra::Pooling {
@@ -108,7 +108,7 @@ void ScriptableObjectPool::OnPoolObjectDestroy(Item& destroyedObject) {
 
 }  // namespace Orbek::Extra::Pooling
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER(Orbek::Extra::Pooling::ScriptableObjectPool, "ScriptableObjectPool", platform::TypeKind::DataAsset)
     .Field("PoolPrefab", &Orbek::Extra::Pooling::ScriptableObjectPool::PoolPrefab)

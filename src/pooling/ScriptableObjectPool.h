@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "platform/DataAsset.h"
-#include "platform/Handle.h"
-#include "platform/ObjectPool.h"
-#include "platform/SceneObject.h"
-#include "platform/Template.h"
+#include "platform/content/DataAsset.h"
+#include "platform/objects/Handle.h"
+#include "platform/base/ObjectPool.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/scenes/Template.h"
 
 namespace Orbek::Extra::Pooling {
 

@@ -1,6 +1,6 @@
 #include "pooling/ScriptablePooling.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 using Orbek::Managers::Pool::PoolObject;
 using Orbek::Managers::Pool::ScriptablePooling;
@@ -16,9 +16,9 @@ STRONDEL_REGISTER(ScriptablePooling, "ScriptablePooling", platform::TypeKind::Da
 
 #include <string>
 
-#include "platform/ContentCheck.h"
-#include "platform/ContentLibrary.h"
-#include "platform/ContentValidators.h"
+#include "platform/content/ContentCheck.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/ContentValidators.h"
 #include "pooling/PoolID.h"
 
 namespace {

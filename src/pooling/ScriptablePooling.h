@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/DataAsset.h"
+#include "platform/content/DataAsset.h"
 #include "pooling/PoolObject.h"
 
 namespace Orbek::Managers::Pool {

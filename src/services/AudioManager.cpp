@@ -6,7 +6,7 @@ void AudioManager::Initialize() {}
 
 }  // namespace Orbek::Managers
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER(Orbek::Managers::AudioManager, "AudioManager", platform::TypeKind::Component)
     .Method("Initialize", &Orbek::Managers::AudioManager::Initialize);

@@ -9,7 +9,7 @@ void SDKManager::Initialize() {
 
 }  // namespace Orbek::Managers
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER(Orbek::Managers::SDKManager, "SDKManager", platform::TypeKind::Component)
     .Method("Initialize", &Orbek::Managers::SDKManager::Initialize);

@@ -6,6 +6,6 @@ void SettingsManager::Initialize() {}
 
 }  // namespace Orbek::Managers
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER(Orbek::Managers::SettingsManager, "SettingsManager", platform::TypeKind::DataAsset);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Time.h"
-#include "platform/TypeBuilder.h"
+#include "platform/loop/Time.h"
+#include "platform/reflection/TypeBuilder.h"
 
 float ActiveSkill::timeLeftToNextCast() {
     return GetNextCastTime() - std::max(0.0f, platform::Time::GameTime() - lastCast);

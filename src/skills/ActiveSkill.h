@@ -4,10 +4,10 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/Handle.h"
-#include "platform/LayerMask.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Template.h"
+#include "platform/objects/Handle.h"
+#include "platform/base/LayerMask.h"
+#include "platform/presentation/ParticleSystem.h"
+#include "platform/scenes/Template.h"
 #include "skills/IActiveSkill.h"
 #include "skills/ISkill.h"
 #include "skills/IncrementingProperty.h"

@@ -1,7 +1,7 @@
 #include "skills/BuyablePassive.h"
 
-#include "platform/Log.h"
-#include "platform/TypeBuilder.h"
+#include "platform/base/Log.h"
+#include "platform/reflection/TypeBuilder.h"
 
 bool BuyablePassive::canAfford(float money) {
     Property* cost = Cost.Get();

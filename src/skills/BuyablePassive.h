@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Handle.h"
+#include "platform/objects/Handle.h"
 #include "skills/IBuyable.h"
 #include "skills/PassiveSkill.h"
 

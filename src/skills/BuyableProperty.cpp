@@ -1,5 +1,5 @@
 #include "skills/BuyableProperty.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER(BuyableProperty, "BuyableProperty", platform::TypeKind::DataAsset).Base<IncrementingProperty>();

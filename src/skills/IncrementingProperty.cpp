@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/Prefs.h"
-#include "platform/TypeBuilder.h"
+#include "platform/store/Prefs.h"
+#include "platform/reflection/TypeBuilder.h"
 
 int IncrementingProperty::SaturatingIncrement(int level) {
     const std::int64_t next = static_cast<std::int64_t>(level) + 1;
@@ -48,9 +48,9 @@ STRONDEL_REGISTER(IncrementingProperty, "IncrementingProperty", platform::TypeKi
     .Method("Save", &IncrementingProperty::Save)
     .Method("Load", &IncrementingProperty::Load);
 
-#include "platform/ContentCheck.h"
-#include "platform/ContentLibrary.h"
-#include "platform/ContentValidators.h"
+#include "platform/content/ContentCheck.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/ContentValidators.h"
 
 namespace {
 

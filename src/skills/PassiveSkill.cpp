@@ -1,5 +1,5 @@
 #include "skills/PassiveSkill.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER(PassiveSkill, "PassiveSkill", platform::TypeKind::DataAsset).Base<IncrementingProperty>();

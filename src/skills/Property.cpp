@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/AnimationCurveCodec.h"
-#include "platform/Log.h"
-#include "platform/ObjectRegistry.h"
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/AnimationCurveCodec.h"
+#include "platform/base/Log.h"
+#include "platform/objects/ObjectRegistry.h"
+#include "platform/reflection/TypeBuilder.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/AnimationCurve.h"
-#include "platform/DataAsset.h"
-#include "platform/Handle.h"
-#include "platform/ObjectId.h"
-#include "platform/Sprite.h"
+#include "platform/base/AnimationCurve.h"
+#include "platform/content/DataAsset.h"
+#include "platform/objects/Handle.h"
+#include "platform/objects/ObjectId.h"
+#include "platform/content/Sprite.h"
 #include "skills/IPassiveSkill.h"
 #include "skills/IProperty.h"
 

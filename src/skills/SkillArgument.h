@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/events/EventArgs.h"
-#include "platform/Handle.h"
-#include "platform/LayerMask.h"
-#include "platform/SceneObject.h"
+#include "platform/objects/Handle.h"
+#include "platform/base/LayerMask.h"
+#include "platform/objects/SceneObject.h"
 
 class ISkill;
 

@@ -5,9 +5,9 @@
 
 #include "framework/MainManager.h"
 #include "framework/events/EventManager.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/TypeBuilder.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/reflection/TypeBuilder.h"
 
 namespace {
 

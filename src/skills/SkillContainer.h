@@ -4,7 +4,7 @@
 
 #include "framework/ScriptableObjectSingleton.h"
 #include "framework/events/EventTypes.h"
-#include "platform/Handle.h"
+#include "platform/objects/Handle.h"
 #include "skills/ActiveSkill.h"
 #include "skills/IncrementingProperty.h"
 #include "skills/PassiveSkill.h"

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/TypeBuilder.h"
-#include "platform/TypeRegistry.h"
+#include "platform/base/Log.h"
+#include "platform/reflection/TypeBuilder.h"
+#include "platform/reflection/TypeRegistry.h"
 
 SkillExcecutor* SkillExcecutor::GetOrAddExecutor(platform::SceneObject& target, std::string_view executorClass) {
     const platform::TypeInfo* kind = platform::TypeRegistry::Find(executorClass);

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "framework/events/EventArgs.h"
-#include "platform/Behaviour.h"
-#include "platform/SceneObject.h"
+#include "platform/objects/Behaviour.h"
+#include "platform/objects/SceneObject.h"
 
 // Carries out one cast on the scene object it sits on.
 class SkillExcecutor : public platform::Behaviour {

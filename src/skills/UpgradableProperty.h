@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "framework/ScriptableObjectSingleton.h"
-#include "platform/Prefs.h"
+#include "platform/store/Prefs.h"
 #include "skills/IUpgradable.h"
 #include "skills/UpgradeTag.h"
 

@@ -1,6 +1,6 @@
 #include "skills/UpgradeTag.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 using Qo::Data::Incremental::UpgradeTag;
 

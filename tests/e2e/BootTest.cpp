@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/MainManager.h"
-#include "platform/ContentLibrary.h"
+#include "platform/content/ContentLibrary.h"
 #include "support/TestWorld.h"
 
 using Orbek::Managers::MainManager;

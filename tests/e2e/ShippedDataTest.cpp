@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "platform/ContentLibrary.h"
-#include "platform/Prefs.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/store/Prefs.h"
 #include "play/ChapterSet.h"
 #include "play/ChapterWaveFormation.h"
 #include "play/EnemyData.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "framework/Delayer.h"
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/objects/Behaviour.h"
+#include "platform/objects/Handle.h"
+#include "platform/base/Random.h"
+#include "platform/loop/Time.h"
 #include "support/TestWorld.h"
 
 using Orbek::Utility::Delayer;

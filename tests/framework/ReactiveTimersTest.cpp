@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "framework/ReactiveTimers.h"
-#include "platform/Time.h"
+#include "platform/loop/Time.h"
 #include "support/TestWorld.h"
 
 using Orbek::Utility::ReactiveTimers;

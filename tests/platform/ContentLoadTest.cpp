@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ContentError.h"
-#include "platform/Math.h"
-#include "platform/Resources.h"
-#include "platform/Sprite.h"
-#include "platform/Template.h"
+#include "platform/content/ContentError.h"
+#include "platform/base/Math.h"
+#include "platform/content/Resources.h"
+#include "platform/content/Sprite.h"
+#include "platform/scenes/Template.h"
 #include "support/ContentTestTypes.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/AnimationCurve.h"
-#include "platform/Gradient.h"
+#include "platform/base/AnimationCurve.h"
+#include "platform/base/Gradient.h"
 
 using platform::AnimationCurve;
 using platform::Gradient;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/EventList.h"
+#include "platform/reflection/EventList.h"
 #include "support/ContentTestTypes.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"

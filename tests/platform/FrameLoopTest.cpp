@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
+#include "platform/objects/Behaviour.h"
+#include "platform/base/Random.h"
+#include "platform/loop/Time.h"
 #include "support/TestWorld.h"
 
 using platform::Routine;

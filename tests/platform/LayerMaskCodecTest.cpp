@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "framework/events/EventTypes.h"
-#include "platform/ContentError.h"
-#include "platform/DataAsset.h"
-#include "platform/LayerMask.h"
-#include "platform/TypeBuilder.h"
+#include "platform/content/ContentError.h"
+#include "platform/content/DataAsset.h"
+#include "platform/base/LayerMask.h"
+#include "platform/reflection/TypeBuilder.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
 

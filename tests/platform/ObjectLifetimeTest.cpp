@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Behaviour.h"
-#include "platform/Handle.h"
-#include "platform/SceneObject.h"
+#include "platform/objects/Behaviour.h"
+#include "platform/objects/Handle.h"
+#include "platform/objects/SceneObject.h"
 #include "support/TestWorld.h"
 
 using platform::Handle;

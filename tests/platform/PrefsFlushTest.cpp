@@ -6,8 +6,8 @@
 
 #include <unistd.h>
 
-#include "platform/Engine.h"
-#include "platform/Prefs.h"
+#include "platform/loop/Engine.h"
+#include "platform/store/Prefs.h"
 
 namespace {
 

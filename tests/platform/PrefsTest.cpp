@@ -1,4 +1,4 @@
-#include "platform/Prefs.h"
+#include "platform/store/Prefs.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/LogCapture.h"
-#include "platform/PlatformError.h"
+#include "platform/base/LogCapture.h"
+#include "platform/base/PlatformError.h"
 
 namespace platform {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AsyncOperation.h"
-#include "platform/Routine.h"
-#include "platform/SceneManager.h"
+#include "platform/loop/AsyncOperation.h"
+#include "platform/loop/Routine.h"
+#include "platform/scenes/SceneManager.h"
 #include "support/ContentTestTypes.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Template.h"
-#include "platform/Transform.h"
+#include "platform/base/Math.h"
+#include "platform/scenes/Template.h"
+#include "platform/objects/Transform.h"
 #include "support/ContentTestTypes.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/TypeRegistry.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "support/ContentTestTypes.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Material.h"
+#include "platform/content/Material.h"
 #include "play/ChapterSet.h"
 #include "play/EnemyData.h"
 #include "play/GameParameters.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Material.h"
+#include "platform/content/Material.h"
 #include "play/EnemyData.h"
 #include "play/MaterialBin.h"
 #include "support/TestWorld.h"

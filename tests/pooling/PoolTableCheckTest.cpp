@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/ContentCheck.h"
-#include "platform/ContentValidators.h"
+#include "platform/content/ContentCheck.h"
+#include "platform/content/ContentValidators.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
 

@@ -4,8 +4,8 @@
 
 #include "framework/MainManager.h"
 #include "framework/events/EventManager.h"
-#include "platform/Rigidbody.h"
-#include "platform/SphereCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "pooling/PoolElement.h"
 #include "pooling/PoolingManager.h"
 #include "pooling/ScriptablePooling.h"

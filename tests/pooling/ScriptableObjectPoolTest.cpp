@@ -32,7 +32,7 @@ public:
 
 }  // namespace
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 STRONDEL_REGISTER(CountingPoolObject, "TestCountingPoolObject", platform::TypeKind::Component);
 
 namespace {

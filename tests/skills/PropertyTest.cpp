@@ -3,8 +3,8 @@
 #include <climits>
 #include <string>
 
-#include "platform/AnimationCurve.h"
-#include "platform/ContentValidators.h"
+#include "platform/base/AnimationCurve.h"
+#include "platform/content/ContentValidators.h"
 #include "skills/BuyablePassive.h"
 #include "skills/IncrementingProperty.h"
 #include "skills/PassiveSkill.h"

@@ -8,9 +8,9 @@
 
 #include "framework/MainManager.h"
 #include "framework/events/EventManager.h"
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/TypeBuilder.h"
+#include "platform/base/Random.h"
+#include "platform/loop/Time.h"
+#include "platform/reflection/TypeBuilder.h"
 #include "skills/ActiveSkill.h"
 #include "skills/PassiveSkill.h"
 #include "skills/SkillContainer.h"

@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AnimationCurveCodec.h"
-#include "platform/GradientCodec.h"
-#include "platform/Sprite.h"
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/AnimationCurveCodec.h"
+#include "platform/reflection/GradientCodec.h"
+#include "platform/content/Sprite.h"
+#include "platform/reflection/TypeBuilder.h"
 #include "skills/IncrementingProperty.h"
 #include "skills/PassiveSkill.h"
 #include "skills/SkillContainer.h"

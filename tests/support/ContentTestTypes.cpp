@@ -1,9 +1,9 @@
 #include "support/ContentTestTypes.h"
 
-#include "platform/ContentCheck.h"
-#include "platform/ContentLibrary.h"
-#include "platform/ContentValidators.h"
-#include "platform/TypeBuilder.h"
+#include "platform/content/ContentCheck.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/ContentValidators.h"
+#include "platform/reflection/TypeBuilder.h"
 
 namespace contenttest {
 

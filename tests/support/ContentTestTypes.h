@@ -6,13 +6,13 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/Behaviour.h"
-#include "platform/DataAsset.h"
-#include "platform/EventList.h"
-#include "platform/Handle.h"
-#include "platform/SceneObject.h"
-#include "platform/Sprite.h"
-#include "platform/Template.h"
+#include "platform/objects/Behaviour.h"
+#include "platform/content/DataAsset.h"
+#include "platform/reflection/EventList.h"
+#include "platform/objects/Handle.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/content/Sprite.h"
+#include "platform/scenes/Template.h"
 
 // Small types registered for content by the content tests (see ContentTestTypes.cpp).
 namespace contenttest {

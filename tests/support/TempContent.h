@@ -8,8 +8,8 @@
 
 #include <unistd.h>
 
-#include "platform/ContentCheck.h"
-#include "platform/ContentLibrary.h"
+#include "platform/content/ContentCheck.h"
+#include "platform/content/ContentLibrary.h"
 
 namespace testsupport {
 

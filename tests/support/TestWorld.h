@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/LogCapture.h"
-#include "platform/Prefs.h"
-#include "platform/Scene.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
+#include "platform/loop/Engine.h"
+#include "platform/base/LogCapture.h"
+#include "platform/store/Prefs.h"
+#include "platform/scenes/Scene.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/loop/Time.h"
 
 namespace testsupport {
 

@@ -5,8 +5,8 @@
 #include <typeinfo>
 
 #include "framework/events/EventArgs.h"
-#include "platform/Log.h"
-#include "platform/Object.h"
+#include "platform/base/Log.h"
+#include "platform/objects/Object.h"
 
 namespace Orbek::Managers::Events {
 

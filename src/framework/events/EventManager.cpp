@@ -3,7 +3,7 @@
 #include <string>
 
 #include "framework/events/EventHolder.h"
-#include "platform/Log.h"
+#include "platform/base/Log.h"
 
 namespace Orbek::Managers::Events {
 

@@ -7,9 +7,9 @@
 #include "framework/events/CurrencyArgs.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/IntArgs.h"
-#include "platform/Engine.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/loop/Engine.h"
+#include "platform/base/Log.h"
+#include "platform/store/Prefs.h"
 
 namespace Orbek::Managers::Events {
 namespace {

@@ -1,6 +1,6 @@
 #include "framework/events/EventTypes.h"
 
-#include "platform/TypeBuilder.h"
+#include "platform/reflection/TypeBuilder.h"
 
 // Authored event-type fields name an event; an unknown name or number is a content error.
 STRONDEL_REGISTER_ENUM(EventTypes, "EventTypes")

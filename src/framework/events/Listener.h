@@ -2,9 +2,9 @@
 
 #include <type_traits>
 
-#include "platform/Object.h"
-#include "platform/ObjectId.h"
-#include "platform/ObjectRegistry.h"
+#include "platform/objects/Object.h"
+#include "platform/objects/ObjectId.h"
+#include "platform/objects/ObjectRegistry.h"
 
 namespace Orbek::Managers::Events {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/LayerMask.h"
+#include "platform/base/LayerMask.h"
 
 namespace Orbek::Extensions {
 

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Random.h"
+#include "platform/base/Random.h"
 
 namespace Orbek::Extensions {
 

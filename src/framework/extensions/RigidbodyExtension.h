@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Random.h"
-#include "platform/Rigidbody.h"
+#include "platform/base/Random.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace Orbek::Extensions {
 

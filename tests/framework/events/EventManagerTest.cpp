@@ -9,8 +9,8 @@
 #include "framework/events/EventManager.h"
 #include "framework/events/IntArgs.h"
 #include "framework/events/Vector3Args.h"
-#include "platform/Behaviour.h"
-#include "platform/LogCapture.h"
+#include "platform/objects/Behaviour.h"
+#include "platform/base/LogCapture.h"
 #include "support/TestWorld.h"
 
 using Orbek::Managers::Events::BoolArgs;

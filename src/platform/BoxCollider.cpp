@@ -1,7 +1,0 @@
-#include "platform/BoxCollider.h"
-
-#include "platform/TypeBuilder.h"
-
-STRONDEL_REGISTER(platform::BoxCollider, "BoxCollider", platform::TypeKind::Component)
-    .Base<platform::Collider>()
-    .Field("size", &platform::BoxCollider::size);

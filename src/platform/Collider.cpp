@@ -1,8 +1,0 @@
-#include "platform/Collider.h"
-
-#include "platform/TypeBuilder.h"
-
-STRONDEL_REGISTER(platform::Collider, "Collider", platform::TypeKind::Component)
-    .Field("isTrigger", &platform::Collider::isTrigger)
-    .Field("center", &platform::Collider::center)
-    .Method("SetEnabled", &platform::Collider::SetEnabled);

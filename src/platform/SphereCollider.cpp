@@ -1,7 +1,0 @@
-#include "platform/SphereCollider.h"
-
-#include "platform/TypeBuilder.h"
-
-STRONDEL_REGISTER(platform::SphereCollider, "SphereCollider", platform::TypeKind::Component)
-    .Base<platform::Collider>()
-    .Field("radius", &platform::SphereCollider::radius);

@@ -1,8 +1,0 @@
-#include "platform/Texture.h"
-
-#include "platform/TypeBuilder.h"
-
-STRONDEL_REGISTER(platform::Texture, "Texture", platform::TypeKind::DataAsset)
-    .Field("file", &platform::Texture::file)
-    .Field("width", &platform::Texture::width)
-    .Field("height", &platform::Texture::height);

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/base/PlatformError.h"
+
+namespace platform {
+
+// A stack of inactive objects with hooks for creation, take, give-back and drop. Giving back to a
+// full pool drops the object; with the collection check on, giving back one already held fails.
+template <class T>
+class ObjectPool {
+public:
+    struct Hooks {
+        std::function<T()> create;
+        std::function<void(T&)> onGet;
+        std::function<void(T&)> onRelease;
+        std::function<void(T&)> onDestroy;
+    };
+
+    ObjectPool(Hooks hooks, bool collectionCheck, int defaultCapacity, int maxSize)
+        : hooks_(std::move(hooks)), collectionCheck_(collectionCheck), maxSize_(maxSize < 1 ? 1 : maxSize) {
+        if (defaultCapacity > 0) inactive_.reserve(static_cast<std::size_t>(defaultCapacity));
+    }
+
+    T Get() {
+        T item{};
+        if (inactive_.empty()) {
+            item = hooks_.create ? hooks_.create() : T{};
+            ++countAll_;
+        } else {
+            item = inactive_.back();
+            inactive_.pop_back();
+        }
+        if (hooks_.onGet) hooks_.onGet(item);
+        return item;
+    }
+
+    void Release(T item) {
+        if (collectionCheck_ && Contains(item)) {
+            throw PlatformError("Trying to release an object that has already been released to the pool.");
+        }
+        if (hooks_.onRelease) hooks_.onRelease(item);
+        if (static_cast<int>(inactive_.size()) < maxSize_) {
+            inactive_.push_back(item);
+        } else {
+            --countAll_;
+            if (hooks_.onDestroy) hooks_.onDestroy(item);
+        }
+    }
+
+    bool Contains(const T& item) const { return std::find(inactive_.begin(), inactive_.end(), item) != inactive_.end(); }
+
+    // Drops every inactive object.
+    void Clear() {
+        auto items = std::move(inactive_);
+        inactive_.clear();
+        for (T& item : items) {
+            --countAll_;
+            if (hooks_.onDestroy) hooks_.onDestroy(item);
+        }
+    }
+
+    int CountInactive() const { return static_cast<int>(inactive_.size()); }
+    int CountAll() const { return countAll_; }
+    int CountActive() const { return countAll_ - CountInactive(); }
+
+private:
+    Hooks hooks_;
+    bool collectionCheck_;
+    int maxSize_;
+    int countAll_ = 0;
+    std::vector<T> inactive_;
+};
+
+}  // namespace platform

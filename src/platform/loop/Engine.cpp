@@ -1,0 +1,417 @@
+#include "platform/loop/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/objects/Behaviour.h"
+#include "platform/objects/Handle.h"
+#include "platform/base/Log.h"
+#include "platform/store/Prefs.h"
+#include "platform/base/Random.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/internal/ScratchIds.h"
+#include "platform/loop/Time.h"
+#include "platform/objects/Transform.h"
+
+namespace platform {
+
+Engine* Engine::current_ = nullptr;
+
+namespace {
+constexpr double kTimeEpsilon = 1e-9;
+
+std::vector<void (*)()>& RunResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+constexpr int kMaxStartPasses = 64;
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(config), scenes_(*this) {
+    if (current_) throw PlatformError("Only one Engine may exist at a time");
+    current_ = this;
+    Time::state_ = Time::State{};
+    Random::Seed(config_.seed);
+    for (auto reset : RunResets()) reset();
+    lastFrame_ = std::chrono::steady_clock::now();
+}
+
+Engine::~Engine() {
+    Shutdown();
+    current_ = nullptr;
+}
+
+bool Engine::AddRunReset(void (*reset)()) {
+    auto& list = RunResets();
+    if (std::find(list.begin(), list.end(), reset) == list.end()) list.push_back(reset);
+    return true;
+}
+
+Engine& Engine::Require() {
+    if (!current_) throw NullReferenceError("No Engine is running");
+    return *current_;
+}
+
+void Engine::LogFailure(const Object* target, const char* what, const std::exception* error) {
+    std::string where = target ? target->ToString() + "." + what : std::string(what);
+    if (error) {
+        Log::Exception(where, *error);
+    } else {
+        Log::UnknownException(where);
+    }
+}
+
+void Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+    hooks_[static_cast<std::size_t>(phase)].push_back(std::move(hook));
+}
+
+void Engine::RunHooks(FramePhase phase) {
+    auto& list = hooks_[static_cast<std::size_t>(phase)];
+    for (std::size_t i = 0; i < list.size(); ++i) Contain(nullptr, "Engine system", list[i]);
+}
+
+TimerId Engine::Schedule(double delay, TimeMode mode, ObjectId owner, std::function<void()> action,
+                         std::string label) {
+    const double now = mode == TimeMode::Game ? Time::state_.gameTime : Time::state_.realTime;
+    if (!std::isfinite(delay)) delay = 0.0;
+    return timers_.Schedule(now + delay, mode, owner, std::move(action), std::move(label));
+}
+
+// ---- time ----
+
+void Engine::AdvanceTime(double unscaledStep) {
+    auto& t = Time::state_;
+    if (!std::isfinite(unscaledStep) || unscaledStep < 0.0) unscaledStep = 0.0;
+    const double capped = std::min(unscaledStep, t.maximumDeltaTime);
+    t.unscaledDeltaTime = capped;
+    t.realTime += unscaledStep;
+    t.deltaTime = capped * static_cast<double>(t.timeScale);
+    t.gameTime += t.deltaTime;
+    t.frameCount += 1;
+}
+
+void Engine::Step(int frames) {
+    for (int i = 0; i < frames && !shutDown_; ++i) RunFrame();
+}
+
+void Engine::Advance(double seconds) {
+    const double end = Time::state_.realTime + seconds;
+    while (!shutDown_ && Time::state_.realTime + kTimeEpsilon < end) RunFrame();
+}
+
+void Engine::RunFrame() {
+    if (shutDown_) return;
+    double step = config_.frameStep;
+    if (!config_.virtualClock) {
+        const auto now = std::chrono::steady_clock::now();
+        step = firstRealFrame_ ? 0.0 : std::chrono::duration<double>(now - lastFrame_).count();
+        firstRealFrame_ = false;
+        lastFrame_ = now;
+    }
+    AdvanceTime(step);
+    RunHooks(FramePhase::Input);
+    scenes_.Progress();
+    RunPendingStarts();
+
+    auto& t = Time::state_;
+    fixedAccumulator_ += t.deltaTime;
+    while (fixedAccumulator_ + kTimeEpsilon >= t.fixedDeltaTime) {
+        fixedAccumulator_ -= t.fixedDeltaTime;
+        t.inFixedStep = true;
+        RunFramePass(Behaviour::kFixedUpdate, "OnFixedUpdate", [](Behaviour* b) { b->OnFixedUpdate(); });
+        RunHooks(FramePhase::FixedStep);
+        t.inFixedStep = false;
+    }
+    if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+
+    RunFramePass(Behaviour::kUpdate, "OnUpdate", [](Behaviour* b) { b->OnUpdate(); });
+    routines_.ResumeFrame(t.frameCount, t.gameTime, t.realTime);
+    timers_.RunDue(t.gameTime, t.realTime);
+    RunHooks(FramePhase::AfterRoutines);
+    RunHooks(FramePhase::BeforeLateUpdate);
+    RunFramePass(Behaviour::kLateUpdate, "OnLateUpdate", [](Behaviour* b) { b->OnLateUpdate(); });
+    RunHooks(FramePhase::Cameras);
+    RunHooks(FramePhase::Render);
+    routines_.ResumeEndOfFrame(t.frameCount);
+    ApplyPendingDestroys();
+    CompactLive();
+    if (Prefs* prefs = Prefs::Current()) {
+        Contain(nullptr, "Preferences flush", [prefs] { prefs->Flush(); });
+    }
+}
+
+// ---- behaviours ----
+
+template <class F>
+void Engine::RunFramePass(unsigned callback, const char* what, F&& call) {
+    const unsigned wanted = callback | kStarted;
+    // Behaviours that go live during the pass wait for the next frame.
+    const std::size_t count = live_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if ((live_[i].callbacks & wanted) != wanted) continue;
+        Behaviour* b = live_[i].behaviour;
+        Contain(b, what, [&call, b] { call(b); });
+    }
+}
+
+void Engine::RunPendingStarts() {
+    for (int pass = 0; pass < kMaxStartPasses && !pendingStart_.empty(); ++pass) {
+        scratchIds_.swap(pendingStart_);
+        pendingStart_.clear();
+        for (std::size_t i = 0; i < scratchIds_.size(); ++i) {
+            auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(scratchIds_[i]));
+            if (!b || b->started_ || !b->live_) continue;  // a dormant one is queued again when it goes live
+            b->started_ = true;
+            if (b->liveIndex_ < live_.size()) live_[b->liveIndex_].callbacks |= kStarted;
+            Contain(b, "OnStart", [b] { b->OnStart(); });
+        }
+        scratchIds_.clear();
+    }
+}
+
+void Engine::GoLive(Behaviour& b) {
+    b.live_ = true;
+    b.liveIndex_ = static_cast<std::uint32_t>(live_.size());
+    live_.push_back({&b, b.frameCallbacks_ | (b.started_ ? kStarted : 0u)});
+    ++liveCount_;
+    if (!b.started_) pendingStart_.push_back(b.Id());
+}
+
+void Engine::GoDormant(Behaviour& b) {
+    b.live_ = false;
+    if (b.liveIndex_ < live_.size() && live_[b.liveIndex_].behaviour == &b) {
+        live_[b.liveIndex_] = LiveEntry{};
+        liveNeedsCompaction_ = true;
+    }
+    b.liveIndex_ = UINT32_MAX;
+    --liveCount_;
+}
+
+void Engine::CompactLive() {
+    if (!liveNeedsCompaction_) return;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < live_.size(); ++i) {
+        if (Behaviour* b = live_[i].behaviour) {
+            b->liveIndex_ = static_cast<std::uint32_t>(out);
+            live_[out++] = live_[i];
+        }
+    }
+    live_.resize(out);
+    liveNeedsCompaction_ = false;
+}
+
+void Engine::RefreshBehaviour(Behaviour& behaviour) {
+    Handle<Behaviour> handle(behaviour);
+    SceneObject* owner = behaviour.Owner();
+    if (!owner) return;
+    if (owner->activeInHierarchy_ && !behaviour.created_ && !behaviour.destroying_) {
+        behaviour.created_ = true;
+        Contain(&behaviour, "OnCreate", [&behaviour] { behaviour.OnCreate(); });
+        if (!handle) return;
+    }
+    const bool shouldBeLive = owner->activeInHierarchy_ && behaviour.enabled_ && !behaviour.destroying_ &&
+                              !owner->destroying_ && behaviour.created_;
+    if (shouldBeLive && !behaviour.live_) {
+        GoLive(behaviour);
+        Contain(&behaviour, "OnEnable", [&behaviour] { behaviour.OnEnable(); });
+    } else if (!shouldBeLive && behaviour.live_) {
+        GoDormant(behaviour);
+        Contain(&behaviour, "OnDisable", [&behaviour] { behaviour.OnDisable(); });
+    }
+}
+
+void Engine::OnBehaviourAttached(Behaviour& behaviour) { RefreshBehaviour(behaviour); }
+void Engine::OnBehaviourEnabledChanged(Behaviour& behaviour) { RefreshBehaviour(behaviour); }
+
+void Engine::OnBehaviourDestroyed(Behaviour& behaviour) {
+    if (behaviour.live_) GoDormant(behaviour);
+    auto routines = std::move(behaviour.routines_);
+    behaviour.routines_.clear();
+    for (RoutineId id : routines) routines_.Stop(id);
+    for (const auto& call : behaviour.calls_) timers_.Cancel(call.id);
+    behaviour.calls_.clear();
+}
+
+void Engine::OnActivationChanged(SceneObject& root) {
+    const bool parentActive = root.parent_ ? root.parent_->activeInHierarchy_ : root.scene_ != nullptr;
+    ScratchIds changed;
+    root.RefreshActiveInHierarchy(parentActive, *changed);
+    RunActivationCallbacks(*changed);
+}
+
+void Engine::ActivateTogether(const std::vector<SceneObject*>& roots) {
+    // Every flag first, then every callback: an object's created callback can already find the
+    // others of its scene active, as when a scene is loaded.
+    ScratchIds changed;
+    for (SceneObject* root : roots) {
+        if (!root || root->activeSelf_) continue;
+        root->activeSelf_ = true;
+        const bool parentActive = root->parent_ ? root->parent_->activeInHierarchy_ : root->scene_ != nullptr;
+        root->RefreshActiveInHierarchy(parentActive, *changed);
+    }
+    RunActivationCallbacks(*changed);
+}
+
+void Engine::RunActivationCallbacks(const std::vector<ObjectId>& changed) {
+    // Callbacks may create, move or destroy objects: work from ids, not pointers.
+    ScratchIds behaviours;
+    for (ObjectId objectId : changed) {
+        auto* object = static_cast<SceneObject*>(ObjectRegistry::Resolve(objectId));
+        if (!object) continue;
+        behaviours->clear();
+        for (const auto& c : object->components_) {
+            if (c->AsBehaviour()) behaviours->push_back(c->Id());
+        }
+        for (ObjectId id : *behaviours) {
+            auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id));
+            if (!b) continue;
+            if (!object->activeInHierarchy_) b->StopAllRoutines();
+            RefreshBehaviour(*b);
+        }
+    }
+}
+
+// ---- destruction ----
+
+void Engine::Destroy(SceneObject& object) {
+    if (!object.destroying_) pendingDestroy_.push_back(object.Id());
+}
+
+void Engine::Destroy(Component& component) {
+    if (!component.destroying_) pendingDestroy_.push_back(component.Id());
+}
+
+void Engine::ApplyPendingDestroys() {
+    while (!pendingDestroy_.empty()) {
+        std::vector<ObjectId> batch;
+        batch.swap(pendingDestroy_);
+        for (ObjectId id : batch) {
+            Object* object = ObjectRegistry::Resolve(id);
+            if (auto* o = dynamic_cast<SceneObject*>(object)) {
+                DestroyImmediate(*o);
+            } else if (auto* c = dynamic_cast<Component*>(object)) {
+                DestroyImmediate(*c);
+            }
+        }
+    }
+}
+
+void Engine::CollectSubtree(SceneObject& root, std::vector<ObjectId>& out) {
+    root.ForEachInHierarchy([&out](SceneObject& o) { out.push_back(o.Id()); });
+}
+
+void Engine::DestroyImmediate(SceneObject& object) {
+    if (object.destroying_) return;
+    std::vector<ObjectId> subtree;
+    CollectSubtree(object, subtree);
+    std::vector<ObjectId> behaviours;
+    for (ObjectId id : subtree) {
+        auto* o = static_cast<SceneObject*>(ObjectRegistry::Resolve(id));
+        if (!o) continue;
+        o->destroying_ = true;
+        for (const auto& c : o->components_) {
+            if (c->AsBehaviour()) behaviours.push_back(c->Id());
+        }
+    }
+    // Disabled callbacks first, then destroyed callbacks, then the memory goes.
+    for (ObjectId id : behaviours) {
+        auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id));
+        if (!b) continue;
+        b->StopAllRoutines();
+        if (b->live_) {
+            GoDormant(*b);
+            Contain(b, "OnDisable", [b] { b->OnDisable(); });
+        }
+    }
+    for (ObjectId id : behaviours) {
+        auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id));
+        if (!b || !b->created_) continue;
+        b->destroying_ = true;
+        Contain(b, "OnDestroy", [b] { b->OnDestroy(); });
+    }
+    auto* still = static_cast<SceneObject*>(ObjectRegistry::Resolve(subtree.front()));
+    if (!still) return;
+    std::unique_ptr<SceneObject> owned = still->DetachFromOwner();
+    owned.reset();
+}
+
+void Engine::DestroyImmediate(Component& component) {
+    if (component.destroying_) return;
+    if (dynamic_cast<Transform*>(&component)) {
+        Log::Error("A Transform cannot be destroyed on its own; destroy its object instead");
+        return;
+    }
+    component.destroying_ = true;
+    const ObjectId id = component.Id();
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        b->StopAllRoutines();
+        if (b->live_) {
+            GoDormant(*b);
+            Contain(b, "OnDisable", [b] { b->OnDisable(); });
+        }
+        if (ObjectRegistry::Resolve(id) && b->created_) Contain(b, "OnDestroy", [b] { b->OnDestroy(); });
+    }
+    auto* still = static_cast<Component*>(ObjectRegistry::Resolve(id));
+    if (!still || !still->owner_) return;
+    auto& list = still->owner_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [still](const auto& c) { return c.get() == still; });
+    if (it != list.end()) list.erase(it);
+}
+
+// ---- application events ----
+
+void Engine::SendAppPause(bool paused) {
+    std::vector<ObjectId> ids;
+    for (const LiveEntry& entry : live_) {
+        if (entry.behaviour) ids.push_back(entry.behaviour->Id());
+    }
+    for (ObjectId id : ids) {
+        if (auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id))) {
+            Contain(b, "OnAppPause", [b, paused] { b->OnAppPause(paused); });
+        }
+    }
+    if (paused) {
+        if (Prefs* prefs = Prefs::Current()) Contain(nullptr, "Preferences flush", [prefs] { prefs->Flush(); });
+    }
+}
+
+void Engine::SendAppFocus(bool focused) {
+    std::vector<ObjectId> ids;
+    for (const LiveEntry& entry : live_) {
+        if (entry.behaviour) ids.push_back(entry.behaviour->Id());
+    }
+    for (ObjectId id : ids) {
+        if (auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id))) {
+            Contain(b, "OnAppFocus", [b, focused] { b->OnAppFocus(focused); });
+        }
+    }
+    if (!focused) {
+        if (Prefs* prefs = Prefs::Current()) Contain(nullptr, "Preferences flush", [prefs] { prefs->Flush(); });
+    }
+}
+
+void Engine::Shutdown() {
+    if (shutDown_ || shuttingDown_) return;
+    shuttingDown_ = true;
+    std::vector<ObjectId> ids;
+    for (const LiveEntry& entry : live_) {
+        if (entry.behaviour) ids.push_back(entry.behaviour->Id());
+    }
+    for (ObjectId id : ids) {
+        if (auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id))) {
+            Contain(b, "OnAppQuit", [b] { b->OnAppQuit(); });
+        }
+    }
+    if (Prefs* prefs = Prefs::Current()) Contain(nullptr, "Preferences flush", [prefs] { prefs->Flush(); });
+    scenes_.UnloadAll();
+    ApplyPendingDestroys();
+    routines_.StopAll();
+    timers_.Clear();
+    pendingStart_.clear();
+    live_.clear();
+    liveCount_ = 0;
+    for (auto& list : hooks_) list.clear();
+    shutDown_ = true;
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/objects/ObjectId.h"
+#include "platform/loop/Routine.h"
+
+namespace platform {
+
+class Behaviour;
+
+// Runs the routines of all behaviours. A routine resumes at most once per frame, never in the
+// frame in which it suspended (except end-of-frame waits).
+class RoutineScheduler {
+public:
+    ~RoutineScheduler();
+
+    RoutineId Start(Behaviour& owner, Routine routine);
+    void Stop(RoutineId id);
+    bool IsRunning(RoutineId id) const;
+
+    void ResumeFrame(std::uint64_t frame, double gameTime, double realTime);
+    void ResumeEndOfFrame(std::uint64_t frame);
+    std::size_t RunningCount() const { return running_; }
+    void StopAll();
+
+private:
+    struct Slot {
+        Routine::Handle handle{};
+        ObjectId owner;
+        std::uint32_t generation = 0;
+        std::uint64_t suspendedFrame = 0;
+        bool inUse = false;
+        bool executing = false;
+        bool stopRequested = false;
+        bool suspendedInEndPass = false;
+    };
+    // Runs the routine until it suspends or ends; frees the slot when it ended or was stopped.
+    void Resume(std::uint32_t index, std::uint64_t frame, bool inEndPass);
+    void Finish(std::uint32_t index);
+    bool Ready(const Slot& slot, std::uint64_t frame, double gameTime, double realTime) const;
+
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> free_;
+    std::size_t running_ = 0;
+    std::uint64_t currentFrame_ = 0;
+    bool inEndOfFramePass_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/objects/Behaviour.h"
+#include "platform/objects/Component.h"
+#include "platform/objects/Handle.h"
+#include "platform/objects/Object.h"
+#include "platform/objects/Transform.h"
+
+namespace platform {
+
+class Scene;
+
+// A named object in a scene: tag, layer, active flag, a transform, children and components.
+// Scenes own their root objects, objects own their children and components.
+class SceneObject final : public Object {
+public:
+    // Creates an active object at the root of `scene` (the active scene when null).
+    static SceneObject& Create(std::string name = "New Object", Scene* scene = nullptr);
+    ~SceneObject() override;
+
+    Transform& transform() { return *transform_; }
+    const Transform& transform() const { return *transform_; }
+
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer & 31; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Runs the enabled or disabled callbacks of every behaviour that changes state, inside the call.
+    void SetActive(bool active);
+
+    Scene* scene() const { return scene_; }
+    SceneObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    bool IsBeingDestroyed() const { return destroying_; }
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        if constexpr (std::is_base_of_v<Behaviour, T>) component->SetFrameCallbacks(Behaviour::FrameCallbacksOf<T>());
+        T& ref = *component;
+        Attach(std::move(component));
+        return ref;
+    }
+    // Attaches a component built elsewhere (the content loader builds them by type name).
+    Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+        return out;
+    }
+    // Depth-first, this object first. Inactive children are skipped unless asked for; this
+    // object itself is always searched.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (T* t = GetComponent<T>()) return t;
+        for (const auto& child : children_) {
+            if (!includeInactive && !child->activeSelf_) continue;
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        }
+        for (const auto& child : children_) {
+            if (!includeInactive && !child->activeSelf_) continue;
+            child->GetComponentsInChildren<T>(out, includeInactive);
+        }
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        GetComponentsInChildren<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->parent_) {
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+
+    // Pre-order walk of this object and all its descendants.
+    template <class F>
+    void ForEachInHierarchy(F&& visit) {
+        visit(*this);
+        for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->ForEachInHierarchy(visit);
+    }
+
+private:
+    friend class Transform;
+    friend class Engine;
+    friend class Scene;
+    friend class SceneManager;
+
+    SceneObject(std::string name, Scene* scene);
+    Component& Attach(std::unique_ptr<Component> component);
+    void SetParentInternal(SceneObject* newParent);
+    void RefreshActiveInHierarchy(bool parentActive, std::vector<ObjectId>& changed);
+    std::unique_ptr<SceneObject> DetachFromOwner();
+    void SetSceneRecursive(Scene* scene);
+
+    Transform* transform_ = nullptr;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroying_ = false;
+    Scene* scene_ = nullptr;
+    SceneObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return owner_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return owner_->GetComponentInParent<T>();
+}
+
+}  // namespace platform

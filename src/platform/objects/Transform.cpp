@@ -1,0 +1,154 @@
+#include "platform/objects/Transform.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/base/Math.h"
+#include "platform/base/PlatformError.h"
+#include "platform/objects/SceneObject.h"
+
+namespace platform {
+
+void Transform::SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+
+glm::vec3 Transform::localEulerAngles() const { return Math::ToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = Math::Euler(degrees); }
+
+Transform* Transform::parent() const {
+    SceneObject* p = Owner()->parent();
+    return p ? &p->transform() : nullptr;
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+    if (const Transform* p = parent()) return p->LocalToWorld() * local;
+    return local;
+}
+
+glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+glm::vec3 Transform::position() const {
+    if (const Transform* p = parent()) return p->TransformPoint(localPosition_);
+    return localPosition_;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+    if (const Transform* p = parent()) {
+        localPosition_ = p->InverseTransformPoint(world);
+    } else {
+        localPosition_ = world;
+    }
+}
+
+glm::quat Transform::rotation() const {
+    if (const Transform* p = parent()) return glm::normalize(p->rotation() * localRotation_);
+    return localRotation_;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+    if (const Transform* p = parent()) {
+        localRotation_ = glm::normalize(glm::inverse(p->rotation()) * world);
+    } else {
+        localRotation_ = glm::normalize(world);
+    }
+}
+
+glm::vec3 Transform::eulerAngles() const { return Math::ToEuler(rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(Math::Euler(degrees)); }
+
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+glm::vec3 Transform::lossyScale() const {
+    if (const Transform* p = parent()) return p->lossyScale() * localScale_;
+    return localScale_;
+}
+
+glm::vec3 Transform::forward() const { return rotation() * Math::Forward(); }
+glm::vec3 Transform::right() const { return rotation() * Math::Right(); }
+glm::vec3 Transform::up() const { return rotation() * Math::Up(); }
+
+void Transform::SetForward(const glm::vec3& direction) {
+    if (Math::Normalized(direction) == glm::vec3(0.0f)) return;
+    SetRotation(Math::LookRotation(direction, Math::Up()));
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
+}
+
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+
+void Transform::Translate(const glm::vec3& delta, Space relativeTo) {
+    SetPosition(position() + (relativeTo == Space::Self ? rotation() * delta : delta));
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
+    const glm::quat q = Math::Euler(eulerDegrees);
+    if (relativeTo == Space::Self) {
+        localRotation_ = glm::normalize(localRotation_ * q);
+    } else {
+        SetRotation(q * rotation());
+    }
+}
+
+void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
+    const glm::vec3 direction = worldPoint - position();
+    if (Math::Normalized(direction) == glm::vec3(0.0f)) return;
+    SetRotation(Math::LookRotation(direction, worldUp));
+}
+
+void Transform::LookAt(const Transform& target, const glm::vec3& worldUp) { LookAt(target.position(), worldUp); }
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    SceneObject& self = *Owner();
+    SceneObject* target = newParent ? newParent->Owner() : nullptr;
+    if (target == self.parent()) return;
+    const glm::vec3 worldPosition = position();
+    const glm::quat worldRotation = rotation();
+    const glm::vec3 worldScale = lossyScale();
+    self.SetParentInternal(target);
+    if (self.parent() != target) return;  // refused (a cycle)
+    if (worldPositionStays) {
+        SetPosition(worldPosition);
+        SetRotation(worldRotation);
+        const glm::vec3 parentScale = newParent ? newParent->lossyScale() : glm::vec3(1.0f);
+        auto divide = [](float a, float b) { return std::fabs(b) > 1e-8f ? a / b : a; };
+        localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                       divide(worldScale.z, parentScale.z)};
+    }
+}
+
+std::size_t Transform::childCount() const { return Owner()->children().size(); }
+
+Transform* Transform::GetChild(std::size_t index) const {
+    const auto& children = Owner()->children();
+    if (index >= children.size()) {
+        throw IndexOutOfRangeError("Transform child index " + std::to_string(index) + " out of bounds");
+    }
+    return &children[index]->transform();
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent()) {
+        if (t == &ancestor) return true;
+    }
+    return false;
+}
+
+Transform& Transform::root() const {
+    const Transform* t = this;
+    while (t->parent()) t = t->parent();
+    return const_cast<Transform&>(*t);
+}
+
+}  // namespace platform

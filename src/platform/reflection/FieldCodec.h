@@ -1,0 +1,179 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/content/internal/ContentReader.h"
+#include "platform/objects/Handle.h"
+#include "platform/content/internal/JsonView.h"
+#include "platform/objects/Object.h"
+#include "platform/objects/SceneObject.h"
+
+namespace platform {
+
+// How an authored field of type T is read from content. Supporting a new field type takes one
+// specialisation with a static Read (declared in a header, defined in a .cpp):
+//   template <> struct FieldCodec<Curve> {
+//       static void Read(const JsonView& value, Curve& out, ContentReader& reader);
+//   };
+// The primary template reads registered record types (plain structs registered with
+// TypeKind::Record) member by member from a JSON object.
+template <class T, class Enable = void>
+struct FieldCodec {
+    static_assert(std::is_class_v<T>, "no content codec for this field type: add a FieldCodec specialisation");
+    static void Read(const JsonView& value, T& out, ContentReader& reader) {
+        reader.ReadRecord(std::type_index(typeid(T)), &out, value, Object::TypeNameOf<T>());
+    }
+};
+
+template <>
+struct FieldCodec<bool> {
+    static void Read(const JsonView& value, bool& out, ContentReader& reader) {
+        if (!value.IsBool()) reader.FailKind(value, "a boolean");
+        out = value.AsBool();
+    }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static void Read(const JsonView& value, T& out, ContentReader& reader) {
+        if (!value.IsNumber()) reader.FailKind(value, "an integer");
+        std::int64_t v = 0;
+        if (!value.TryInt64(v)) reader.Fail("expected an integer, got " + value.Dump());
+        if constexpr (std::is_unsigned_v<T>) {
+            if (v < 0 || static_cast<std::uint64_t>(v) > std::numeric_limits<T>::max()) {
+                reader.Fail("value " + value.Dump() + " is out of range for " + Object::TypeNameOf<T>());
+            }
+        } else {
+            if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+                v > static_cast<std::int64_t>(std::numeric_limits<T>::max())) {
+                reader.Fail("value " + value.Dump() + " is out of range for " + Object::TypeNameOf<T>());
+            }
+        }
+        out = static_cast<T>(v);
+    }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static void Read(const JsonView& value, T& out, ContentReader& reader) {
+        if (!value.IsNumber()) reader.FailKind(value, "a number");
+        out = static_cast<T>(value.AsDouble());
+    }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static void Read(const JsonView& value, std::string& out, ContentReader& reader) {
+        if (!value.IsString()) reader.FailKind(value, "a string");
+        out = value.AsString();
+    }
+};
+
+// Enumerations must be registered (STRONDEL_REGISTER_ENUM) with their value names.
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static void Read(const JsonView& value, T& out, ContentReader& reader) {
+        out = static_cast<T>(reader.ReadEnum(std::type_index(typeid(T)), value, Object::TypeNameOf<T>()));
+    }
+};
+
+namespace detail {
+template <int N>
+void ReadFloats(const JsonView& value, float* out, ContentReader& reader) {
+    if (!value.IsArray()) reader.FailKind(value, "an array of " + std::to_string(N) + " numbers");
+    if (value.size() != N) {
+        reader.Fail("expected an array of " + std::to_string(N) + " numbers, got " + std::to_string(value.size()) +
+                    " elements");
+    }
+    for (int i = 0; i < N; ++i) {
+        JsonView element = value[static_cast<std::size_t>(i)];
+        if (!element.IsNumber()) {
+            ContentReader::Scope scope(reader, static_cast<std::size_t>(i));
+            reader.FailKind(element, "a number");
+        }
+        out[i] = static_cast<float>(element.AsDouble());
+    }
+}
+}  // namespace detail
+
+template <>
+struct FieldCodec<glm::vec2> {
+    static void Read(const JsonView& value, glm::vec2& out, ContentReader& reader) {
+        detail::ReadFloats<2>(value, &out.x, reader);
+    }
+};
+template <>
+struct FieldCodec<glm::vec3> {
+    static void Read(const JsonView& value, glm::vec3& out, ContentReader& reader) {
+        detail::ReadFloats<3>(value, &out.x, reader);
+    }
+};
+template <>
+struct FieldCodec<glm::vec4> {
+    static void Read(const JsonView& value, glm::vec4& out, ContentReader& reader) {
+        detail::ReadFloats<4>(value, &out.x, reader);
+    }
+};
+
+// A rotation: [x, y, z] Euler angles in degrees, or a quaternion [x, y, z, w].
+template <>
+struct FieldCodec<glm::quat> {
+    static void Read(const JsonView& value, glm::quat& out, ContentReader& reader);
+};
+
+template <class T, class A>
+struct FieldCodec<std::vector<T, A>> {
+    static void Read(const JsonView& value, std::vector<T, A>& out, ContentReader& reader) {
+        if (!value.IsArray()) reader.FailKind(value, "an array");
+        out.clear();
+        out.reserve(value.size());
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            ContentReader::Scope scope(reader, i);
+            T item{};
+            FieldCodec<T>::Read(value[i], item, reader);
+            out.push_back(std::move(item));
+        }
+    }
+};
+
+namespace detail {
+// What a plain {"ref": id} to a scene object means for a field of type Handle<T>.
+template <class T>
+Object* PickFromObject(SceneObject& object) {
+    if constexpr (std::is_base_of_v<T, SceneObject>) {
+        return &object;
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+        return object.GetComponent<T>();
+    } else {
+        return nullptr;
+    }
+}
+}  // namespace detail
+
+// References: {"ref": ...}, {"asset": ...}, {"template": ...}, {"sprite": ...}, {"sound": ...} or null.
+template <class T>
+struct FieldCodec<Handle<T>> {
+    static void Read(const JsonView& value, Handle<T>& out, ContentReader& reader) {
+        const std::string wanted = Object::TypeNameOf<T>();
+        Object* object = reader.ResolveReference(value, &detail::PickFromObject<T>, wanted);
+        if (!object) {
+            out.Reset();
+            return;
+        }
+        T* typed = dynamic_cast<T*>(object);
+        if (!typed) reader.Fail("expected a reference to " + wanted + ", got " + object->ToString());
+        out = Handle<T>(typed);
+    }
+};
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+#include "platform/scenes/Template.h"
+
+#include "platform/content/ContentLibrary.h"
+#include "platform/loop/Engine.h"
+#include "platform/scenes/internal/ObjectTree.h"
+#include "platform/base/PlatformError.h"
+#include "platform/scenes/Scene.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/Transform.h"
+
+namespace platform {
+namespace {
+
+std::string Stem(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+Template::Template(std::string path, std::unique_ptr<ObjectTree> tree, ContentLibrary& library)
+    : Object(Stem(path)), path_(std::move(path)), tree_(std::move(tree)), library_(&library) {}
+
+Template::~Template() = default;
+
+SceneObject& Template::Build(Scene* scene, const ObjectTree::Placement& placement) const {
+    Engine& engine = Engine::Require();
+    if (!scene) scene = &engine.scenes().EnsureActiveScene();
+    auto roots = tree_->Build(*scene, *library_, placement, true);
+    if (roots.empty() || !roots.front()) {
+        throw MissingReferenceError("The instance of template " + path_ + " was destroyed while it was created");
+    }
+    return *roots.front();
+}
+
+SceneObject& Template::Instantiate(Scene* scene) const {
+    ObjectTree::Placement placement;
+    return Build(scene, placement);
+}
+
+SceneObject& Template::Instantiate(const glm::vec3& position, const glm::quat& rotation, Transform* parent) const {
+    ObjectTree::Placement placement;
+    placement.parent = parent;
+    placement.worldPositionStays = true;
+    placement.hasPose = true;
+    placement.position = position;
+    placement.rotation = rotation;
+    return Build(parent ? parent->gameObject().scene() : nullptr, placement);
+}
+
+SceneObject& Template::Instantiate(Transform& parent, bool worldPositionStays) const {
+    ObjectTree::Placement placement;
+    placement.parent = &parent;
+    placement.worldPositionStays = worldPositionStays;
+    return Build(parent.gameObject().scene(), placement);
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/objects/Object.h"
+#include "platform/scenes/internal/ObjectTree.h"
+
+namespace platform {
+
+class ContentLibrary;
+class Scene;
+class SceneObject;
+class Transform;
+
+// A template file (content/templates/<path>.json): an object tree that is instantiated as a deep
+// copy. Content refers to it as {"template": "<path>"}; fields hold it as Handle<Template>.
+// Instantiating an active template runs the copies' created and enabled callbacks inside the
+// call; an inactive one runs them when it is first activated.
+class Template final : public Object {
+public:
+    Template(std::string path, std::unique_ptr<ObjectTree> tree, ContentLibrary& library);
+    ~Template() override;
+
+    // The content path without folder and extension ("enemies/Shell"); the name is its last part.
+    const std::string& path() const { return path_; }
+    const ObjectTree& tree() const { return *tree_; }
+
+    // A copy at the root of `scene` (the active scene when null), placed as authored.
+    SceneObject& Instantiate(Scene* scene = nullptr) const;
+    // A copy at a world position and rotation, under `parent` when given (else in the active scene).
+    SceneObject& Instantiate(const glm::vec3& position, const glm::quat& rotation, Transform* parent = nullptr) const;
+    // A copy under `parent`: its authored pose is local to the parent, or kept in world space.
+    SceneObject& Instantiate(Transform& parent, bool worldPositionStays = false) const;
+
+private:
+    SceneObject& Build(Scene* scene, const ObjectTree::Placement& placement) const;
+
+    std::string path_;
+    std::unique_ptr<ObjectTree> tree_;
+    ContentLibrary* library_;
+};
+
+}  // namespace platform

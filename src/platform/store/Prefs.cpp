@@ -1,0 +1,637 @@
+#include "platform/store/Prefs.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <variant>
+
+#include "platform/base/Log.h"
+#include "platform/base/PlatformError.h"
+
+namespace platform {
+namespace {
+
+// The stored layout. `kind` says which one of the three value columns holds the value.
+constexpr int kKindInt = 1;
+constexpr int kKindFloat = 2;
+constexpr int kKindString = 3;
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 500;
+constexpr const char* kMemoryPath = ":memory:";
+constexpr const char* kColumns[] = {"key", "kind", "int_value", "real_value", "text_value"};
+
+// Creates the store in an empty database (user_version = kSchemaVersion).
+constexpr const char* kCreateSql =
+    "BEGIN IMMEDIATE; "
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "kind INTEGER NOT NULL, "
+    "int_value INTEGER, "
+    "real_value REAL, "
+    "text_value TEXT"
+    ") WITHOUT ROWID; "
+    "PRAGMA user_version = 1; "
+    "COMMIT;";
+static_assert(kSchemaVersion == 1, "kCreateSql writes the schema version");
+// A float is stored as REAL. The bit pattern goes to int_value instead when REAL cannot carry it
+// exactly: NaN (SQLite stores a NaN REAL as NULL) and -0 (kept apart from +0 on purpose).
+constexpr const char* kUpsertSql =
+    "INSERT OR REPLACE INTO prefs (key, kind, int_value, real_value, text_value) VALUES (?1, ?2, ?3, ?4, ?5)";
+constexpr const char* kDeleteOneSql = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
+constexpr const char* kSelectAllSql = "SELECT key, kind, int_value, real_value, text_value FROM prefs";
+
+struct StringHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+
+using Value = std::variant<int, float, std::string>;
+using ValueMap = std::unordered_map<std::string, Value, StringHash, std::equal_to<>>;
+using KeySet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+struct DatabaseDeleter {
+    void operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseDeleter>;
+
+// Why an open attempt failed: the file's contents are bad (move it aside), or something else is in
+// the way (locked, I/O error, no permission) and moving the file aside would not be right.
+enum class Failure { None, Damaged, Other };
+
+Failure Classify(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_OK:
+        case SQLITE_ROW:
+        case SQLITE_DONE: return Failure::None;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
+        case SQLITE_FORMAT:
+        case SQLITE_CANTOPEN: return Failure::Damaged;  // Open() moves aside only a path that exists.
+        case SQLITE_IOERR: return rc == SQLITE_IOERR_SHORT_READ ? Failure::Damaged : Failure::Other;
+        default: return Failure::Other;
+    }
+}
+
+bool IsFloatBitsOnly(float value) { return std::isnan(value) || (value == 0.0f && std::signbit(value)); }
+
+bool SameValue(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* fa = std::get_if<float>(&a)) {
+        return std::bit_cast<std::uint32_t>(*fa) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    }
+    return a == b;
+}
+
+bool PathExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+}
+
+// rename() that never replaces an existing target. 0 on success, else -1 with errno set.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // The file system cannot refuse to replace: check first (no other writer is expected here).
+    if (PathExists(to)) {
+        errno = EEXIST;
+        return -1;
+    }
+    return std::rename(from.c_str(), to.c_str());
+}
+
+constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
+
+// Moves `path` and its SQLite sidecar files to path + ".corrupt-<N>" (+ the same suffixes), with the
+// smallest N for which none of those names exists. Returns the new path of the main file.
+std::string MoveAside(const std::string& path) {
+    for (int n = 1; n < 1000000; ++n) {
+        std::string aside = path + ".corrupt-" + std::to_string(n);
+        bool taken = PathExists(aside);
+        for (const char* suffix : kSidecars) taken = taken || PathExists(aside + suffix);
+        if (taken) continue;
+        if (RenameNoReplace(path, aside) != 0) {
+            if (errno == EEXIST) continue;
+            throw PlatformError("Preferences store '" + path + "' is damaged and cannot be moved aside to '" +
+                                aside + "': " + std::strerror(errno));
+        }
+        // The sidecars belong to the damaged file: a stale -wal left at `path` would be replayed into
+        // the fresh store.
+        for (const char* suffix : kSidecars) {
+            if (!PathExists(path + suffix)) continue;
+            if (RenameNoReplace(path + suffix, aside + suffix) != 0) {
+                throw PlatformError("Preferences store '" + path + "' was moved aside to '" + aside +
+                                    "' but its file '" + path + suffix + "' cannot be moved along: " +
+                                    std::strerror(errno));
+            }
+        }
+        return aside;
+    }
+    throw PlatformError("Preferences store '" + path + "' is damaged and no free name is left to move it aside");
+}
+
+std::string Quote(std::string_view text) {
+    std::string quoted = "'";
+    quoted += text;
+    quoted += '\'';
+    return quoted;
+}
+
+// A multi-line diagnostic on one line, cut to a readable length.
+std::string Summary(std::string text) {
+    constexpr std::size_t kMaxLength = 200;
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    if (text.size() > kMaxLength) {
+        text.resize(kMaxLength);
+        text += "...";
+    }
+    return text;
+}
+
+}  // namespace
+
+struct Prefs::Impl {
+    explicit Impl(std::string storePath) : path(std::move(storePath)) {}
+
+    std::string path;
+    Database db;  // declared first, so closed after the statements are finalized
+    Statement begin;
+    Statement commit;
+    Statement rollback;
+    Statement upsert;
+    Statement deleteOne;
+    Statement deleteAll;
+
+    ValueMap values;
+    KeySet dirty;       // keys written or deleted since the last flush; memory holds what to store
+    KeySet unreadable;  // keys whose stored row could not be read: missing in memory, present on disk
+    bool deleteAllPending = false;
+    bool flushFailing = false;
+
+    std::string Error(int rc) const {
+        std::string text = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
+        text += " (SQLite code " + std::to_string(rc) + ")";
+        return text;
+    }
+
+    Failure Fail(int rc, std::string_view what, std::string& reason) const {
+        reason = std::string(what) + ": " + Error(rc);
+        Failure failure = Classify(rc);
+        return failure == Failure::None ? Failure::Other : failure;
+    }
+
+    Statement Prepare(const char* sql, int& rc) {
+        sqlite3_stmt* raw = nullptr;
+        rc = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        return Statement(raw);
+    }
+
+    // Runs a statement that returns at most one row of interest; `text` gets column 0 of the first row.
+    int QueryText(const char* sql, std::string& text) {
+        int rc = SQLITE_OK;
+        Statement statement = Prepare(sql, rc);
+        if (rc != SQLITE_OK) return rc;
+        rc = sqlite3_step(statement.get());
+        text.clear();
+        if (rc == SQLITE_ROW) {
+            const unsigned char* data = sqlite3_column_text(statement.get(), 0);
+            if (data) text.assign(reinterpret_cast<const char*>(data), sqlite3_column_bytes(statement.get(), 0));
+            return SQLITE_OK;
+        }
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    // Opens the database, checks that it is a preferences store (or empty), and loads every row.
+    Failure Load(std::string& reason) {
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        db.reset(raw);
+        if (rc != SQLITE_OK) return Fail(rc, "cannot open", reason);
+        sqlite3_extended_result_codes(db.get(), 1);
+        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+        // Until the file has proven to be a healthy store, closing must not checkpoint or delete its
+        // -wal: a damaged store is moved aside with all of its files as they were.
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+        // Inspect the layout before anything writes (switching to WAL rewrites the file header), so a
+        // file that is not ours is moved aside with its bytes untouched.
+        bool empty = true;
+        bool hasTable = false;
+        {
+            Statement schema = Prepare("SELECT type, name FROM sqlite_master", rc);
+            if (rc != SQLITE_OK) return Fail(rc, "cannot read the schema", reason);
+            while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+                const unsigned char* type = sqlite3_column_text(schema.get(), 0);
+                const unsigned char* name = sqlite3_column_text(schema.get(), 1);
+                empty = false;
+                if (type && name && std::strcmp(reinterpret_cast<const char*>(type), "table") == 0 &&
+                    std::strcmp(reinterpret_cast<const char*>(name), "prefs") == 0) {
+                    hasTable = true;
+                }
+            }
+            if (rc != SQLITE_DONE) return Fail(rc, "cannot read the schema", reason);
+        }
+        std::string text;
+        if (!empty) {
+            if (!hasTable) {
+                reason = "unexpected layout: it has no table 'prefs'";
+                return Failure::Damaged;
+            }
+            if (Failure failure = CheckLayout(reason); failure != Failure::None) return failure;
+            if ((rc = QueryText("PRAGMA quick_check", text)) != SQLITE_OK) return Fail(rc, "cannot check", reason);
+            if (text != "ok") {
+                reason = "integrity check failed: " + Summary(text);
+                return Failure::Damaged;
+            }
+        }
+
+        if ((rc = QueryText("PRAGMA journal_mode=WAL", text)) != SQLITE_OK) {
+            return Fail(rc, "cannot set the journal mode", reason);
+        }
+        if (text != "wal" && text != "memory") {
+            Log::Warning("Preferences store " + Quote(path) + ": the file system refused WAL journaling (mode '" +
+                         text + "'); the store still works, with a slower commit");
+        }
+        if ((rc = sqlite3_exec(db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+            return Fail(rc, "cannot set synchronous mode", reason);
+        }
+        if (empty) {
+            if ((rc = sqlite3_exec(db.get(), kCreateSql, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+                return Fail(rc, "cannot create the table", reason);
+            }
+        }
+
+        struct Named {
+            Statement* statement;
+            const char* sql;
+        };
+        const Named statements[] = {{&begin, "BEGIN IMMEDIATE"}, {&commit, "COMMIT"},
+                                    {&rollback, "ROLLBACK"},     {&upsert, kUpsertSql},
+                                    {&deleteOne, kDeleteOneSql}, {&deleteAll, kDeleteAllSql}};
+        for (const Named& named : statements) {
+            *named.statement = Prepare(named.sql, rc);
+            if (rc != SQLITE_OK) return Fail(rc, "cannot prepare statements", reason);
+        }
+        if (Failure failure = LoadRows(reason); failure != Failure::None) return failure;
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        return Failure::None;
+    }
+
+    Failure CheckLayout(std::string& reason) {
+        int rc = SQLITE_OK;
+        Statement info = Prepare("PRAGMA table_info(prefs)", rc);
+        if (rc != SQLITE_OK) return Fail(rc, "cannot read the table layout", reason);
+        std::size_t column = 0;
+        bool layoutOk = true;
+        while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
+            const unsigned char* name = sqlite3_column_text(info.get(), 1);
+            const bool primary = sqlite3_column_int(info.get(), 5) != 0;
+            if (column >= std::size(kColumns) || !name ||
+                std::strcmp(reinterpret_cast<const char*>(name), kColumns[column]) != 0 || primary != (column == 0)) {
+                layoutOk = false;
+            }
+            ++column;
+        }
+        if (rc != SQLITE_DONE) return Fail(rc, "cannot read the table layout", reason);
+        if (!layoutOk || column != std::size(kColumns)) {
+            reason = "unexpected layout of table 'prefs'";
+            return Failure::Damaged;
+        }
+        std::string version;
+        if ((rc = QueryText("PRAGMA user_version", version)) != SQLITE_OK) {
+            return Fail(rc, "cannot read the schema version", reason);
+        }
+        if (version != std::to_string(kSchemaVersion)) {
+            reason = "unexpected schema version " + version + " (expected " + std::to_string(kSchemaVersion) + ")";
+            return Failure::Damaged;
+        }
+        return Failure::None;
+    }
+
+    Failure LoadRows(std::string& reason) {
+        int rc = SQLITE_OK;
+        Statement select = Prepare(kSelectAllSql, rc);
+        if (rc != SQLITE_OK) return Fail(rc, "cannot read", reason);
+        sqlite3_stmt* row = select.get();
+        while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
+            if (sqlite3_column_type(row, 0) == SQLITE_NULL) {
+                Log::Warning("Preferences store " + Quote(path) + ": a row without a key is ignored");
+                continue;
+            }
+            const unsigned char* keyData = sqlite3_column_text(row, 0);
+            std::string key(keyData ? reinterpret_cast<const char*>(keyData) : "", sqlite3_column_bytes(row, 0));
+            std::string problem;
+            std::optional<Value> value = ReadValue(row, problem);
+            if (!value) {
+                Log::Warning("Preferences store " + Quote(path) + ": the stored value of key " + Quote(key) +
+                             " is unreadable (" + problem + "); it reads as missing");
+                values.erase(key);
+                unreadable.insert(std::move(key));
+                continue;
+            }
+            values.insert_or_assign(std::move(key), std::move(*value));
+        }
+        if (rc != SQLITE_DONE) {
+            values.clear();
+            unreadable.clear();
+            return Fail(rc, "cannot read", reason);
+        }
+        return Failure::None;
+    }
+
+    static std::optional<Value> ReadValue(sqlite3_stmt* row, std::string& problem) {
+        if (sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
+            problem = "its kind is not an integer";
+            return std::nullopt;
+        }
+        const sqlite3_int64 kind = sqlite3_column_int64(row, 1);
+        const int intType = sqlite3_column_type(row, 2);
+        const int realType = sqlite3_column_type(row, 3);
+        const int textType = sqlite3_column_type(row, 4);
+        switch (kind) {
+            case kKindInt: {
+                const sqlite3_int64 number = sqlite3_column_int64(row, 2);
+                if (intType != SQLITE_INTEGER || number < std::numeric_limits<int>::min() ||
+                    number > std::numeric_limits<int>::max()) {
+                    problem = "kind integer without a 32-bit integer value";
+                    return std::nullopt;
+                }
+                return Value(static_cast<int>(number));
+            }
+            case kKindFloat: {
+                if (realType == SQLITE_FLOAT || realType == SQLITE_INTEGER) {
+                    const double number = sqlite3_column_double(row, 3);
+                    if (std::isfinite(number) && std::fabs(number) > std::numeric_limits<float>::max()) {
+                        problem = "kind float with a value out of the float range";
+                        return std::nullopt;
+                    }
+                    return Value(static_cast<float>(number));
+                }
+                const sqlite3_int64 bits = sqlite3_column_int64(row, 2);
+                if (realType == SQLITE_NULL && intType == SQLITE_INTEGER && bits >= 0 &&
+                    bits <= std::numeric_limits<std::uint32_t>::max()) {
+                    const float number = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+                    if (IsFloatBitsOnly(number)) return Value(number);
+                }
+                problem = "kind float without a float value";
+                return std::nullopt;
+            }
+            case kKindString: {
+                if (textType != SQLITE_TEXT && textType != SQLITE_BLOB) {
+                    problem = "kind string without a text value";
+                    return std::nullopt;
+                }
+                const void* data = sqlite3_column_blob(row, 4);
+                const int size = sqlite3_column_bytes(row, 4);
+                return Value(std::string(data ? static_cast<const char*>(data) : "", static_cast<std::size_t>(size)));
+            }
+            default: problem = "unknown kind " + std::to_string(kind); return std::nullopt;
+        }
+    }
+
+    // --- writes ---
+
+    void MarkDirty(std::string_view key) {
+        if (dirty.find(key) == dirty.end()) dirty.emplace(key);
+    }
+
+    // The key now holds a value in memory: its unreadable row (if any) is replaced at the next flush.
+    void Inserted(std::string_view key) {
+        if (!unreadable.empty()) {
+            if (auto it = unreadable.find(key); it != unreadable.end()) unreadable.erase(it);
+        }
+    }
+
+    template <typename T>
+    void SetNumber(std::string_view key, T value) {
+        auto it = values.find(key);
+        if (it != values.end()) {
+            if (SameValue(it->second, Value(value))) return;
+            it->second = value;
+        } else {
+            values.emplace(std::string(key), Value(value));
+            Inserted(key);
+        }
+        MarkDirty(key);
+    }
+
+    void SetString(std::string_view key, std::string_view value) {
+        auto it = values.find(key);
+        if (it != values.end()) {
+            if (std::string* current = std::get_if<std::string>(&it->second)) {
+                if (*current == value) return;
+                current->assign(value);
+            } else {
+                it->second = std::string(value);
+            }
+        } else {
+            values.emplace(std::string(key), Value(std::string(value)));
+            Inserted(key);
+        }
+        MarkDirty(key);
+    }
+
+    void DeleteKey(std::string_view key) {
+        if (auto it = values.find(key); it != values.end()) {
+            values.erase(it);
+            MarkDirty(key);
+        } else if (auto bad = unreadable.find(key); bad != unreadable.end()) {
+            unreadable.erase(bad);
+            MarkDirty(key);
+        }
+    }
+
+    void DeleteAll() {
+        if (values.empty() && unreadable.empty() && dirty.empty()) return;  // the store is empty already
+        values.clear();
+        unreadable.clear();
+        dirty.clear();
+        deleteAllPending = true;
+    }
+
+    bool HasPendingWrites() const { return deleteAllPending || !dirty.empty(); }
+
+    static int Run(sqlite3_stmt* statement) {
+        int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        return rc == SQLITE_DONE || rc == SQLITE_ROW ? SQLITE_OK : rc;
+    }
+
+    int WriteKey(const std::string& key) {
+        auto it = values.find(key);
+        sqlite3_stmt* statement = it == values.end() ? deleteOne.get() : upsert.get();
+        sqlite3_clear_bindings(statement);
+        sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (it != values.end()) {
+            const Value& value = it->second;
+            if (const int* number = std::get_if<int>(&value)) {
+                sqlite3_bind_int(statement, 2, kKindInt);
+                sqlite3_bind_int(statement, 3, *number);
+            } else if (const float* real = std::get_if<float>(&value)) {
+                sqlite3_bind_int(statement, 2, kKindFloat);
+                if (IsFloatBitsOnly(*real)) {
+                    sqlite3_bind_int64(statement, 3, std::bit_cast<std::uint32_t>(*real));
+                } else {
+                    sqlite3_bind_double(statement, 4, static_cast<double>(*real));
+                }
+            } else {
+                const std::string& text = std::get<std::string>(value);
+                sqlite3_bind_int(statement, 2, kKindString);
+                sqlite3_bind_text64(statement, 5, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            }
+        }
+        return Run(statement);
+    }
+
+    void Flush() {
+        if (!HasPendingWrites()) return;
+        int rc = Run(begin.get());
+        const char* step = "begin";
+        if (rc == SQLITE_OK && deleteAllPending) {
+            rc = Run(deleteAll.get());
+            step = "delete all";
+        }
+        if (rc == SQLITE_OK) {
+            step = "write";
+            for (const std::string& key : dirty) {
+                if ((rc = WriteKey(key)) != SQLITE_OK) break;
+            }
+        }
+        if (rc == SQLITE_OK) {
+            rc = Run(commit.get());
+            step = "commit";
+        }
+        if (rc != SQLITE_OK) {
+            const std::string error = Error(rc);
+            if (!sqlite3_get_autocommit(db.get())) Run(rollback.get());
+            if (!flushFailing) {
+                Log::Error("Preferences store " + Quote(path) + ": cannot save (" + step + " failed: " + error +
+                           "); the changes are kept in memory and saving is retried");
+            }
+            flushFailing = true;
+            return;
+        }
+        dirty.clear();
+        deleteAllPending = false;
+        if (flushFailing) {
+            Log::Info("Preferences store " + Quote(path) + ": saving works again");
+            flushFailing = false;
+        }
+    }
+};
+
+namespace {
+std::atomic<Prefs*> g_current{nullptr};
+}  // namespace
+
+Prefs::Prefs(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Prefs::~Prefs() {
+    Prefs* self = this;
+    g_current.compare_exchange_strong(self, nullptr);
+    impl_->Flush();
+}
+
+std::unique_ptr<Prefs> Prefs::Open(const std::string& path) {
+    if (path.empty()) throw PlatformError("Preferences store: the path is empty");
+    const bool memory = path == kMemoryPath;
+    if (!memory) {
+        const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+        std::error_code ec;
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+        if (ec) {
+            throw PlatformError("Preferences store " + Quote(path) + ": cannot create its folder " +
+                                Quote(parent.string()) + ": " + ec.message());
+        }
+    }
+
+    auto impl = std::make_unique<Impl>(path);
+    std::string reason;
+    Failure failure = impl->Load(reason);
+    if (failure == Failure::None) return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
+    impl.reset();  // closes the file before it is moved
+    if (failure != Failure::Damaged || memory || !PathExists(path)) {
+        throw PlatformError("Preferences store " + Quote(path) + " cannot be opened: " + reason);
+    }
+
+    const std::string aside = MoveAside(path);
+    Log::Warning("Preferences store " + Quote(path) + " cannot be read (" + reason + "); moved it aside to " +
+                 Quote(aside) + " and started a fresh store");
+    impl = std::make_unique<Impl>(path);
+    if (impl->Load(reason) != Failure::None) {
+        throw PlatformError("Preferences store " + Quote(path) + ": a fresh store cannot be created: " + reason);
+    }
+    return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
+}
+
+std::unique_ptr<Prefs> Prefs::InMemory() { return Open(kMemoryPath); }
+
+std::string Prefs::DefaultPath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/strondel/prefs.db";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return std::string(home) + "/.local/share/strondel/prefs.db";
+    return "./prefs.db";
+}
+
+int Prefs::GetInt(std::string_view key, int defaultValue) const {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) return defaultValue;
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+float Prefs::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) return defaultValue;
+    const float* value = std::get_if<float>(&it->second);
+    return value ? *value : defaultValue;
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = impl_->values.find(key);
+    if (it != impl_->values.end()) {
+        if (const std::string* value = std::get_if<std::string>(&it->second)) return *value;
+    }
+    return std::string(defaultValue);
+}
+
+void Prefs::SetInt(std::string_view key, int value) { impl_->SetNumber(key, value); }
+void Prefs::SetFloat(std::string_view key, float value) { impl_->SetNumber(key, value); }
+void Prefs::SetString(std::string_view key, std::string_view value) { impl_->SetString(key, value); }
+bool Prefs::HasKey(std::string_view key) const { return impl_->values.find(key) != impl_->values.end(); }
+void Prefs::DeleteKey(std::string_view key) { impl_->DeleteKey(key); }
+void Prefs::DeleteAll() { impl_->DeleteAll(); }
+void Prefs::Flush() { impl_->Flush(); }
+bool Prefs::HasPendingWrites() const { return impl_->HasPendingWrites(); }
+const std::string& Prefs::Path() const { return impl_->path; }
+
+Prefs* Prefs::Current() { return g_current.load(); }
+void Prefs::SetCurrent(Prefs* prefs) { g_current.store(prefs); }
+
+}  // namespace platform
