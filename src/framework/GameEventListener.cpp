@@ -2,7 +2,7 @@
 
 #include "platform/reflection/TypeBuilder.h"
 
-void GameEventListener::OnCreate() {
+void GameEventListener::OnAwake() {
     if (GameEvent* event = _GameEvent.Get()) event->Register(this);
 }
 

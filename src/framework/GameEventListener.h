@@ -13,7 +13,7 @@ public:
     platform::Handle<GameEvent> _GameEvent;
     platform::EventList _GameEventTrigger;
 
-    void OnCreate() override;
+    void OnAwake() override;
     void OnDestroy() override;
     void RaiseEvent(Orbek::Managers::Events::EventArgs* Args) override;
 };

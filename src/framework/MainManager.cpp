@@ -23,7 +23,7 @@ void Step(MainManager& main, const char* name, M* manager) {
 
 }  // namespace
 
-void MainManager::OnCreate() {
+void MainManager::OnAwake() {
     platform::ContentLibrary* content = platform::ContentLibrary::Current();
     const auto settings =
         content ? content->LoadAll<::EditorGameSettings>("Managers") : std::vector<::EditorGameSettings*>{};

@@ -60,7 +60,7 @@ public:
     Orbek::Managers::AudioManager* AudioManager() const { return audioManager.Get(); }
 
     // Loads the editor settings, sets the frame rate and initialises.
-    void OnCreate() override;
+    void OnAwake() override;
     // Starts the managers in their fixed order, then loads "LevelLoaderScene" additively. A run is
     // initialised once: a second call (the boot scene's unloader makes one) does nothing.
     void Initialize();

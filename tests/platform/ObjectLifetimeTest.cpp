@@ -19,7 +19,7 @@ namespace {
 class Recorder : public platform::Behaviour {
 public:
     explicit Recorder(std::vector<std::string>* journal, std::string tag = "R") : journal_(journal), tag_(std::move(tag)) {}
-    void OnCreate() override { Note("create"); }
+    void OnAwake() override { Note("create"); }
     void OnEnable() override { Note("enable"); }
     void OnStart() override { Note("start"); }
     void OnUpdate() override { Note("update"); }

@@ -69,7 +69,7 @@ public:
     platform::EventList onClick;
     bool startedFlag = false;
 
-    void OnCreate() override { Journal().push_back(label + ".create"); }
+    void OnAwake() override { Journal().push_back(label + ".create"); }
     void OnEnable() override { Journal().push_back(label + ".enable"); }
     void OnStart() override {
         startedFlag = true;

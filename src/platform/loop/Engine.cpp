@@ -206,7 +206,7 @@ void Engine::RefreshBehaviour(Behaviour& behaviour) {
     if (!owner) return;
     if (owner->activeInHierarchy_ && !behaviour.created_ && !behaviour.destroying_) {
         behaviour.created_ = true;
-        Contain(&behaviour, "OnCreate", [&behaviour] { behaviour.OnCreate(); });
+        Contain(&behaviour, "OnAwake", [&behaviour] { behaviour.OnAwake(); });
         if (!handle) return;
     }
     const bool shouldBeLive = owner->activeInHierarchy_ && behaviour.enabled_ && !behaviour.destroying_ &&

@@ -28,7 +28,7 @@ public:
     bool isActiveAndEnabled() const { return live_; }
 
     // Lifecycle, in the order the engine calls them.
-    virtual void OnCreate() {}  // once, when its object is first active
+    virtual void OnAwake() {}  // once, when its object is first active
     virtual void OnEnable() {}
     virtual void OnStart() {}  // once, before its first frame
     virtual void OnUpdate() {}
