@@ -6,7 +6,7 @@ RELEASE_DIR := build/release
 ASAN_DIR := build/asan
 ARGS ?=
 
-.PHONY: play test deps asan bench build release check clean
+.PHONY: play test deps asan bench build release check format clean
 
 deps:
 	@scripts/deps
@@ -45,6 +45,10 @@ bench: deps
 
 check: build
 	$(DEBUG_DIR)/strondel check
+
+# Applies .clang-format to every C++ file the repository tracks.
+format:
+	git ls-files -z '*.h' '*.cpp' | xargs -0 clang-format -i
 
 clean:
 	rm -rf build
