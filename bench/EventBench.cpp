@@ -80,8 +80,7 @@ void BM_EventRunnerRaise(benchmark::State& state) {
     const auto count = state.range(0);
     for (std::int64_t i = 0; i < count; ++i) {
         auto& listener = world.MakeWith<CountingBehaviour>("Listener");
-        main->eventManager->Register(EventTypes::ChangeCam, Listener::Of<&CountingBehaviour::Hear>(&listener),
-                                     false);
+        main->eventManager->Register(EventTypes::ChangeCam, Listener::Of<&CountingBehaviour::Hear>(&listener), false);
     }
     const std::uint64_t before = benchsupport::AllocationCount();
     for (auto _ : state) {

@@ -45,8 +45,8 @@ void BM_PoolTakeAndReturn(benchmark::State& state) {
         bullet->SetActive(false);
         if (++n % 64 == 0) world.Step();
     }
-    state.counters["allocs/cycle"] = benchmark::Counter(
-        static_cast<double>(benchsupport::AllocationCount() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/cycle"] = benchmark::Counter(static_cast<double>(benchsupport::AllocationCount() - before) /
+                                                        static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_PoolTakeAndReturn)->Unit(benchmark::kNanosecond);
 

@@ -27,8 +27,8 @@ int CheckCommand::Run(const CommandLine::Options& options, std::ostream& out, st
 
     for (const auto& problem : check.problems()) out << problem.Text() << '\n';
     if (!check.ok()) {
-        err << "strondel check: " << check.problems().size() << (check.problems().size() == 1 ? " problem" : " problems")
-            << " in " << options.contentDir << '\n';
+        err << "strondel check: " << check.problems().size()
+            << (check.problems().size() == 1 ? " problem" : " problems") << " in " << options.contentDir << '\n';
         return 2;
     }
     out << "strondel check: " << content.assets().size() << " data assets, " << content.templates().size()

@@ -17,10 +17,9 @@ struct FlagRule {
 };
 
 const FlagRule kFlags[] = {
-    {"--help", false, true},       {"--content", true, true},    {"--log-level", true, true},
-    {"--prefs", true, false},      {"--seed", true, false},      {"--headless", false, false},
-    {"--autoplay", false, false},  {"--seconds", true, false},   {"--speed", true, false},
-    {"--levels", true, false},
+    {"--help", false, true},  {"--content", true, true},    {"--log-level", true, true},  {"--prefs", true, false},
+    {"--seed", true, false},  {"--headless", false, false}, {"--autoplay", false, false}, {"--seconds", true, false},
+    {"--speed", true, false}, {"--levels", true, false},
 };
 
 [[noreturn]] void Fail(const std::string& message) { throw CommandLine::UsageError("strondel: " + message); }
@@ -101,8 +100,8 @@ CommandLine::Options CommandLine::Parse(const std::vector<std::string>& argument
             if (value.empty()) Fail("bad value for --prefs: '' (a file path or :memory:)");
             options.prefsPath = value;
         } else if (flag == "--seed") {
-            options.seed = static_cast<std::uint32_t>(
-                ParseInteger(flag, value, 0, std::numeric_limits<std::uint32_t>::max(), "an integer from 0 to 4294967295"));
+            options.seed = static_cast<std::uint32_t>(ParseInteger(
+                flag, value, 0, std::numeric_limits<std::uint32_t>::max(), "an integer from 0 to 4294967295"));
         } else if (flag == "--headless") {
             options.headless = true;
         } else if (flag == "--autoplay") {
@@ -133,7 +132,9 @@ std::string CommandLine::GeneralHelp() {
            "  play    the game in a window (not built yet: runs headless instead)\n"
            "\n"
            "common flags:\n"
-           "  --content DIR      the content folder (default: " + DefaultContentDir() + ")\n"
+           "  --content DIR      the content folder (default: " +
+           DefaultContentDir() +
+           ")\n"
            "  --log-level L      info, warning, error or off (default: info)\n"
            "  --help, -h         this text; `strondel <command> --help` for a command\n"
            "\n"
@@ -149,7 +150,9 @@ std::string CommandLine::CommandHelp(const std::string& command) {
                "problem (file: JSON path: what is wrong) and exits 2 when there is any; otherwise prints a\n"
                "one-line summary and exits 0.\n"
                "\n"
-               "  --content DIR      the content folder (default: " + DefaultContentDir() + ")\n"
+               "  --content DIR      the content folder (default: " +
+               DefaultContentDir() +
+               ")\n"
                "  --log-level L      info, warning, error or off\n";
     }
     const std::string runFlags =
@@ -158,7 +161,9 @@ std::string CommandLine::CommandHelp(const std::string& command) {
         "  --prefs PATH       the preferences store (default: $XDG_DATA_HOME/strondel/prefs.db);\n"
         "                     :memory: keeps nothing\n"
         "  --seed S           the random seed (default 1)\n"
-        "  --content DIR      the content folder (default: " + DefaultContentDir() + ")\n"
+        "  --content DIR      the content folder (default: " +
+        DefaultContentDir() +
+        ")\n"
         "  --log-level L      info, warning, error or off\n"
         "  --autoplay         the autopilot plays (not built yet: accepted and ignored)\n"
         "  --speed X          at most X times real time (default: as fast as the machine goes)\n"
@@ -168,7 +173,8 @@ std::string CommandLine::CommandHelp(const std::string& command) {
                "\n"
                "The game in a window. The window is not built yet: play says so on stderr and runs headless\n"
                "(as `strondel run --headless --autoplay`, 120 seconds unless --seconds is given).\n"
-               "\n" + runFlags;
+               "\n" +
+               runFlags;
     }
     return "usage: strondel run --headless [--seconds N] [--prefs PATH] [--seed S] [--content DIR]\n"
            "                    [--log-level L] [--autoplay] [--speed X] [--levels N]\n"
@@ -177,7 +183,8 @@ std::string CommandLine::CommandHelp(const std::string& command) {
            "frames until N seconds have passed, then prints a JSON summary on stdout (seconds, frames,\n"
            "scenes loaded) and exits 0. A content problem at start-up gives a one-line error and exit 2.\n"
            "Without --headless the window would open; it is not built yet, so run says so and runs headless.\n"
-           "\n" + runFlags;
+           "\n" +
+           runFlags;
 }
 
 }  // namespace app

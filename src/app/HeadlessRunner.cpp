@@ -7,16 +7,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/content/ContentCheck.h"
-#include "platform/content/ContentLibrary.h"
-#include "platform/loop/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/base/LogCapture.h"
 #include "platform/base/PlatformError.h"
-#include "platform/store/Prefs.h"
+#include "platform/content/ContentCheck.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
 #include "platform/scenes/Scene.h"
 #include "platform/scenes/SceneManager.h"
-#include "platform/loop/Time.h"
+#include "platform/store/Prefs.h"
 
 namespace app {
 namespace {
@@ -65,9 +65,10 @@ int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, 
                 engine.RunFrame();
                 if (options.speed > 0.0) {
                     // Paced: never ahead of `speed` times the wall clock.
-                    const auto due = wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                     std::chrono::duration<double>(platform::Time::RealTimePrecise() /
-                                                                                   options.speed));
+                    const auto due =
+                        wallStart +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(platform::Time::RealTimePrecise() / options.speed));
                     std::this_thread::sleep_until(due);
                 }
             }

@@ -7,11 +7,11 @@
 
 #include "framework/DictionaryData.h"
 #include "platform/content/DataAsset.h"
-#include "platform/objects/Handle.h"
 #include "platform/content/Material.h"
 #include "platform/content/Sprite.h"
-#include "platform/scenes/Template.h"
 #include "platform/content/Texture.h"
+#include "platform/objects/Handle.h"
+#include "platform/scenes/Template.h"
 
 // Named sprites, templates, materials and textures.
 class AssetManager : public platform::DataAsset {

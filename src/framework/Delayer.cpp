@@ -5,11 +5,11 @@
 #include <limits>
 #include <utility>
 
-#include "platform/loop/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/loop/Engine.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/ObjectRegistry.h"
-#include "platform/base/Random.h"
 
 namespace Orbek::Utility {
 

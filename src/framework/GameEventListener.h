@@ -3,8 +3,8 @@
 #include "framework/GameEvent.h"
 #include "framework/IGameEventListener.h"
 #include "platform/objects/Behaviour.h"
-#include "platform/reflection/EventList.h"
 #include "platform/objects/Handle.h"
+#include "platform/reflection/EventList.h"
 
 // Joins its data-asset event when created and leaves it when destroyed; each raise invokes the
 // authored list (the record is not passed on).

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/content/DataAsset.h"
 #include "platform/base/PlatformError.h"
+#include "platform/content/DataAsset.h"
 
 // A data asset that is an authored list. Reads outside the list yield the default value (none for
 // references) and writes outside it do nothing, so a short table never takes a reader down.

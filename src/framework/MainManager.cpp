@@ -1,9 +1,9 @@
 #include "framework/MainManager.h"
 
-#include "platform/loop/Application.h"
-#include "platform/content/ContentLibrary.h"
-#include "platform/loop/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/loop/Application.h"
+#include "platform/loop/Engine.h"
 #include "platform/reflection/TypeBuilder.h"
 
 namespace Orbek::Managers {

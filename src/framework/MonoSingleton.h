@@ -3,8 +3,8 @@
 #include <mutex>
 #include <string>
 
-#include "platform/objects/Behaviour.h"
 #include "platform/loop/Engine.h"
+#include "platform/objects/Behaviour.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/SceneObject.h"
 

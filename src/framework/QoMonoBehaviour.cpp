@@ -4,8 +4,8 @@
 #include <string>
 
 #include "framework/QoMonoComparetor.h"
-#include "platform/loop/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/loop/Engine.h"
 
 namespace Orbek::Managers::Game {
 namespace {
@@ -31,7 +31,8 @@ void QoMonoBehaviour::Initialize() {
         QoMonoBehaviour* mono = handle.Get();
         if (!mono) continue;  // destroyed by an earlier object's start-up
         if (LoggingOn) {
-            platform::Log::Info("Initializing :... " + mono->ToString() + "-Priority:" + std::to_string(mono->priorityLevel));
+            platform::Log::Info("Initializing :... " + mono->ToString() +
+                                "-Priority:" + std::to_string(mono->priorityLevel));
         }
         // One faulty level object must not keep the others from starting.
         platform::Engine::Contain(mono, "OnSceneLoadComplete", [mono] { mono->OnSceneLoadComplete(); });

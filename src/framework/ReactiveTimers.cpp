@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/loop/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/loop/Engine.h"
 #include "platform/objects/SceneObject.h"
 
 namespace Orbek::Utility {
@@ -20,8 +20,7 @@ TimerDisposable ReactiveTimers::Delay(float second, std::function<void()> action
     return Start(second, std::move(action), false, &obj);
 }
 
-TimerDisposable ReactiveTimers::Interval(float second, std::function<void()> action,
-                                         const platform::SceneObject& obj) {
+TimerDisposable ReactiveTimers::Interval(float second, std::function<void()> action, const platform::SceneObject& obj) {
     return Start(second, std::move(action), true, &obj);
 }
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/content/DataAsset.h"
-#include "platform/objects/Handle.h"
 #include "platform/base/Log.h"
 #include "platform/base/PlatformError.h"
+#include "platform/content/DataAsset.h"
+#include "platform/objects/Handle.h"
 
 namespace detail_singleton {
 
@@ -20,8 +20,7 @@ public:
         if (T* cached = _Instance.Get()) return cached;
         const auto all = platform::DataAsset::FindAll<T>();
         if (all.empty()) {
-            throw platform::MissingReferenceError("No valid Instances of (" + platform::Object::TypeNameOf<T>() +
-                                                  ")");
+            throw platform::MissingReferenceError("No valid Instances of (" + platform::Object::TypeNameOf<T>() + ")");
         }
         if (all.size() > 1) {
             platform::Log::Warning("There are more than 1(" + std::to_string(all.size()) + ") instances of " +

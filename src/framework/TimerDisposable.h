@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/objects/ObjectId.h"
 #include "platform/loop/TimerQueue.h"
+#include "platform/objects/ObjectId.h"
 
 namespace Orbek::Utility {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/objects/Behaviour.h"
 #include "platform/loop/Routine.h"
+#include "platform/objects/Behaviour.h"
 
 namespace Orbek::Managers::Scene {
 

@@ -1,7 +1,7 @@
 #include "persistence/PlayerPrefsManager.h"
 
-#include "platform/loop/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/loop/Engine.h"
 #include "platform/reflection/TypeBuilder.h"
 
 namespace Orbek::Managers {

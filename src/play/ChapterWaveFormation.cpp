@@ -1,7 +1,7 @@
 #include "play/ChapterWaveFormation.h"
 
-#include "platform/scenes/Template.h"
 #include "platform/reflection/TypeBuilder.h"
+#include "platform/scenes/Template.h"
 
 using Orbek::Strondel::ChapterWaveFormation;
 

@@ -7,24 +7,35 @@
 #include "framework/events/EventManager.h"
 #include "framework/events/GameStateArg.h"
 #include "platform/base/Log.h"
-#include "platform/store/Prefs.h"
 #include "platform/reflection/TypeBuilder.h"
+#include "platform/store/Prefs.h"
 
 using Orbek::Strondel::ChapterWaveFormation;
 
 const char* GameParameters::StateName(GameState state) {
     switch (state) {
-        case GameState::WelcomeMenu: return "WelcomeMenu";
-        case GameState::Intro: return "Intro";
-        case GameState::WaveWarning: return "WaveWarning";
-        case GameState::Playing: return "Playing";
-        case GameState::LevelUpPop: return "LevelUpPop";
-        case GameState::ChestUpPop: return "ChestUpPop";
-        case GameState::Outtro: return "Outtro";
-        case GameState::Fail: return "Fail";
-        case GameState::Win: return "Win";
-        case GameState::LevelUp: return "LevelUp";
-        case GameState::Pause: return "Pause";
+        case GameState::WelcomeMenu:
+            return "WelcomeMenu";
+        case GameState::Intro:
+            return "Intro";
+        case GameState::WaveWarning:
+            return "WaveWarning";
+        case GameState::Playing:
+            return "Playing";
+        case GameState::LevelUpPop:
+            return "LevelUpPop";
+        case GameState::ChestUpPop:
+            return "ChestUpPop";
+        case GameState::Outtro:
+            return "Outtro";
+        case GameState::Fail:
+            return "Fail";
+        case GameState::Win:
+            return "Win";
+        case GameState::LevelUp:
+            return "LevelUp";
+        case GameState::Pause:
+            return "Pause";
     }
     return nullptr;
 }

@@ -2,4 +2,5 @@
 
 #include "platform/reflection/TypeBuilder.h"
 
-STRONDEL_REGISTER(MaterialBin, "MaterialBin", platform::TypeKind::DataAsset).Field("materials", &MaterialBin::materials);
+STRONDEL_REGISTER(MaterialBin, "MaterialBin", platform::TypeKind::DataAsset)
+    .Field("materials", &MaterialBin::materials);

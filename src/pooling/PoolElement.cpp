@@ -1,10 +1,10 @@
 #include "pooling/PoolElement.h"
 
 #include "framework/MainManager.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/loop/Engine.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/objects/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "pooling/PoolingManager.h"
 

@@ -30,15 +30,15 @@ enum class PoolID : int {
 };
 
 inline constexpr std::array<std::string_view, 22> kPoolIDNames = {
-    "Currency",   "EnemyBase",  "EnemyMini",    "EnemyDeadPieces", "LandMine",    "Turret",
-    "CannonBall", "ExplosionParticle", "EnergyShield", "BossSpawn1", "SoloHead",    "HealthHeart",
-    "Paint",      "EasyEnemy",  "MediumEnemy",  "HardEnemy",       "Coin",        "TurretBullet",
-    "Railpiece",  "AutoBullet", "BulletImpact", "Collectable",
+    "Currency",   "EnemyBase",         "EnemyMini",    "EnemyDeadPieces", "LandMine", "Turret",
+    "CannonBall", "ExplosionParticle", "EnergyShield", "BossSpawn1",      "SoloHead", "HealthHeart",
+    "Paint",      "EasyEnemy",         "MediumEnemy",  "HardEnemy",       "Coin",     "TurretBullet",
+    "Railpiece",  "AutoBullet",        "BulletImpact", "Collectable",
 };
 
 // The value's name ("BulletImpact"); empty for a value outside the enumeration.
 inline std::string_view PoolIDName(PoolID id) {
     const int i = static_cast<int>(id);
     return i >= 0 && i < static_cast<int>(kPoolIDNames.size()) ? kPoolIDNames[static_cast<std::size_t>(i)]
-                                                                : std::string_view{};
+                                                               : std::string_view{};
 }

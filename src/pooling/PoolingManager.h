@@ -6,9 +6,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/base/RingQueue.h"
 #include "platform/objects/Behaviour.h"
 #include "platform/objects/Handle.h"
-#include "platform/base/RingQueue.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/objects/Transform.h"
 #include "pooling/PoolElement.h"

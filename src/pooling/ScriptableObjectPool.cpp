@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/loop/Engine.h"
 #include "platform/base/Log.h"
 #include "platform/base/PlatformError.h"
+#include "platform/loop/Engine.h"
 #include "pooling/IPoolObject.h"
 
 namespace Orbek::Extra::Pooling {

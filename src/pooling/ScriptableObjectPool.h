@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "platform/base/ObjectPool.h"
 #include "platform/content/DataAsset.h"
 #include "platform/objects/Handle.h"
-#include "platform/base/ObjectPool.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/scenes/Template.h"
 

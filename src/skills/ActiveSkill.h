@@ -4,8 +4,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/objects/Handle.h"
 #include "platform/base/LayerMask.h"
+#include "platform/objects/Handle.h"
 #include "platform/presentation/ParticleSystem.h"
 #include "platform/scenes/Template.h"
 #include "skills/IActiveSkill.h"

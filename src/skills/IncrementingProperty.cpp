@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/store/Prefs.h"
 #include "platform/reflection/TypeBuilder.h"
+#include "platform/store/Prefs.h"
 
 int IncrementingProperty::SaturatingIncrement(int level) {
     const std::int64_t next = static_cast<std::int64_t>(level) + 1;

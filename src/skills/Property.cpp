@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/reflection/AnimationCurveCodec.h"
 #include "platform/base/Log.h"
 #include "platform/objects/ObjectRegistry.h"
+#include "platform/reflection/AnimationCurveCodec.h"
 #include "platform/reflection/TypeBuilder.h"
 
 namespace {

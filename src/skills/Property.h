@@ -5,9 +5,9 @@
 
 #include "platform/base/AnimationCurve.h"
 #include "platform/content/DataAsset.h"
+#include "platform/content/Sprite.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/ObjectId.h"
-#include "platform/content/Sprite.h"
 #include "skills/IPassiveSkill.h"
 #include "skills/IProperty.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/events/EventArgs.h"
-#include "platform/objects/Handle.h"
 #include "platform/base/LayerMask.h"
+#include "platform/objects/Handle.h"
 #include "platform/objects/SceneObject.h"
 
 class ISkill;

@@ -23,8 +23,7 @@ void BuildPool(const std::vector<platform::Handle<Skill>>& available, const std:
         if (!skill) continue;
         if (owned.size() < switchAt) {
             if (skill->Level < openBound) pool.push_back(skill);
-        } else if (skill->Level < skill->maxLevel &&
-                   std::find(owned.begin(), owned.end(), handle) != owned.end()) {
+        } else if (skill->Level < skill->maxLevel && std::find(owned.begin(), owned.end(), handle) != owned.end()) {
             pool.push_back(skill);
         }
     }
@@ -80,7 +79,8 @@ std::vector<platform::Handle<IncrementingProperty>> SkillContainer::getRandom(in
             } else if (!passivePool_.empty()) {
                 offer.emplace_back(TakeRandom(passivePool_));
             } else if (!offer.empty()) {
-                offer.push_back(offer[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(offer.size())))]);
+                offer.push_back(
+                    offer[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(offer.size())))]);
             } else {
                 break;
             }

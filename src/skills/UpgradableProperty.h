@@ -39,9 +39,7 @@ public:
         if (Levels.empty() || CurrentLevel >= LastIndex()) return -1.0f;
         return Levels[static_cast<std::size_t>(ClampIndex(CurrentLevel + 1))].cost;
     }
-    float CostLeftToNextLevel() const override {
-        return NextLevelExists() ? NextLevelCost() - PartialPaid : -1.0f;
-    }
+    float CostLeftToNextLevel() const override { return NextLevelExists() ? NextLevelCost() - PartialPaid : -1.0f; }
     // The shares below are 0 when there is no positive cost or maximum to divide by.
     float PercentageLeftToNextLevel() const override { return Share(CostLeftToNextLevel(), NextLevelCost()); }
     float PercentagePaid() const override { return Share(PartialPaid, NextLevelCost()); }

@@ -39,8 +39,8 @@ std::string ReadFile(const fs::path& file) {
 Outcome Strondel(const std::string& arguments, const fs::path& scratch) {
     const fs::path out = scratch / "stdout.txt";
     const fs::path err = scratch / "stderr.txt";
-    const std::string command = std::string(STRONDEL_BINARY) + " " + arguments + " >" + out.string() + " 2>" +
-                                err.string() + " </dev/null";
+    const std::string command =
+        std::string(STRONDEL_BINARY) + " " + arguments + " >" + out.string() + " 2>" + err.string() + " </dev/null";
     const int status = std::system(command.c_str());
     Outcome outcome;
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "framework/Delayer.h"
-#include "platform/objects/Behaviour.h"
-#include "platform/objects/Handle.h"
 #include "platform/base/Random.h"
 #include "platform/loop/Time.h"
+#include "platform/objects/Behaviour.h"
+#include "platform/objects/Handle.h"
 #include "support/TestWorld.h"
 
 using Orbek::Utility::Delayer;
@@ -39,7 +39,8 @@ TEST(Delayer, FiresInTheFrameWhereItsEndTimeIsReachedAndLeavesTheDedicatedList) 
     world.Step(3);
     std::vector<int> list;
     double firedAt = -1.0;
-    const int id = Delayer::Delay(1.0f, [&] { firedAt = Time::GameTimePrecise(); }, &list);
+    const int id = Delayer::Delay(
+        1.0f, [&] { firedAt = Time::GameTimePrecise(); }, &list);
     EXPECT_TRUE(Holds(list, id));
     world.Step(59);
     EXPECT_LT(firedAt, 0.0);
@@ -72,10 +73,13 @@ TEST(Delayer, ADelayOfZeroOrLessRunsInsideTheCallAfterLeavingTheDedicatedList) {
         std::vector<int> list;
         bool ran = false;
         bool listEmptyWhenRun = false;
-        const int id = Delayer::Delay(duration, [&] {
-            ran = true;
-            listEmptyWhenRun = list.empty();
-        }, &list);
+        const int id = Delayer::Delay(
+            duration,
+            [&] {
+                ran = true;
+                listEmptyWhenRun = list.empty();
+            },
+            &list);
         EXPECT_TRUE(ran) << "ran before Delay returned";
         EXPECT_TRUE(listEmptyWhenRun);
         EXPECT_FALSE(Holds(list, id));
@@ -101,9 +105,12 @@ TEST(Delayer, ACallerCancelsAllItsPendingTimersThroughItsDedicatedList) {
     TestWorld world;
     std::vector<int> list;
     int fired = 0;
-    Delayer::Delay(0.1f, [&] { ++fired; }, &list);
-    Delayer::Delay(1.0f, [&] { ++fired; }, &list);
-    Delayer::Delay(2.0f, [&] { ++fired; }, &list);
+    Delayer::Delay(
+        0.1f, [&] { ++fired; }, &list);
+    Delayer::Delay(
+        1.0f, [&] { ++fired; }, &list);
+    Delayer::Delay(
+        2.0f, [&] { ++fired; }, &list);
     world.Advance(0.2);
     ASSERT_EQ(fired, 1);
     ASSERT_EQ(list.size(), 2u) << "only pending timers are listed";
@@ -148,8 +155,10 @@ TEST(Delayer, ATimerWithAnOwnerIsDroppedSilentlyOnceTheOwnerIsDestroyed) {
     TestWorld world;
     Caster& caster = world.MakeWith<Caster>("Caster");
     Caster* raw = &caster;
-    Delayer::Delay(caster, 0.5f, [raw] { raw->Cast(); }, &caster.pending);
-    const int cancelledId = Delayer::Delay(caster, 0.5f, [raw] { raw->Cast(); }, &caster.pending);
+    Delayer::Delay(
+        caster, 0.5f, [raw] { raw->Cast(); }, &caster.pending);
+    const int cancelledId = Delayer::Delay(
+        caster, 0.5f, [raw] { raw->Cast(); }, &caster.pending);
     Delayer::CancelDelay(cancelledId);
     world.Step(10);
     world.engine().Destroy(caster.gameObject());
@@ -159,7 +168,8 @@ TEST(Delayer, ATimerWithAnOwnerIsDroppedSilentlyOnceTheOwnerIsDestroyed) {
 
     // An owner that lives on gets its action.
     Caster& alive = world.MakeWith<Caster>("Alive");
-    Delayer::Delay(alive, 0.5f, [&alive] { alive.Cast(); }, &alive.pending);
+    Delayer::Delay(
+        alive, 0.5f, [&alive] { alive.Cast(); }, &alive.pending);
     world.Advance(0.6);
     EXPECT_EQ(alive.casts, 1);
     EXPECT_TRUE(alive.pending.empty());

@@ -6,8 +6,8 @@
 #include "framework/IterableListScriptable.h"
 #include "framework/LimitedListScriptable.h"
 #include "framework/ListScriptable.h"
-#include "platform/objects/Handle.h"
 #include "platform/base/PlatformError.h"
+#include "platform/objects/Handle.h"
 #include "support/TestWorld.h"
 
 using testsupport::TestWorld;

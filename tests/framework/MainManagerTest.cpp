@@ -40,12 +40,14 @@ TEST(MainManager, BootingTheManagerSceneInitialisesEveryManagerInOrderThenLoadsT
     EXPECT_TRUE(main->GameManager()->IsInitialized());
     EXPECT_NE(world.engine().scenes().GetSceneByName("LevelLoaderScene"), nullptr);
 
-    const std::vector<std::string> order = {"EventManager", "AssetManager", "CurrencyManager", "MenuManager",
-                                            "SDKManager",   "SettingsManager", "PoolingManager", "AudioManager",
+    const std::vector<std::string> order = {"EventManager", "AssetManager",    "CurrencyManager", "MenuManager",
+                                            "SDKManager",   "SettingsManager", "PoolingManager",  "AudioManager",
                                             "GameManager",  "LevelLoaderScene"};
     std::size_t previous = 0;
     for (const std::string& step : order) {
-        const std::size_t at = IndexOf(world.logs(), "MainManager: " + std::string(step == "LevelLoaderScene" ? "loading " : "initialising ") + step);
+        const std::size_t at =
+            IndexOf(world.logs(),
+                    "MainManager: " + std::string(step == "LevelLoaderScene" ? "loading " : "initialising ") + step);
         ASSERT_LT(at, world.logs().Lines().size()) << step << " was never started";
         EXPECT_GE(at, previous) << step << " started out of order";
         previous = at;

@@ -53,8 +53,10 @@ TEST(ReactiveTimers, ATimerBoundToAnObjectStopsWhenTheObjectIsDestroyed) {
     TestWorld world;
     platform::SceneObject& holder = world.Make("Holder");
     int ticks = 0, later = 0;
-    TimerDisposable interval = ReactiveTimers::Interval(0.5f, [&] { ++ticks; }, holder);
-    TimerDisposable once = ReactiveTimers::Delay(3.0f, [&] { ++later; }, holder);
+    TimerDisposable interval = ReactiveTimers::Interval(
+        0.5f, [&] { ++ticks; }, holder);
+    TimerDisposable once = ReactiveTimers::Delay(
+        3.0f, [&] { ++later; }, holder);
     world.Advance(1.1);
     ASSERT_EQ(ticks, 2);
     world.engine().Destroy(holder);

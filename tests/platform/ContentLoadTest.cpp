@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/content/ContentError.h"
 #include "platform/base/Math.h"
+#include "platform/content/ContentError.h"
 #include "platform/content/Resources.h"
 #include "platform/content/Sprite.h"
 #include "platform/scenes/Template.h"
@@ -43,88 +43,131 @@ TEST(ContentLoad, EachProblemNamesItsFileAndJsonPath) {
     const std::vector<ProblemCase> cases = {
         {"unknown field",
          {{"assets/Params.json", R"({"type": "TestParams", "fields": {"speeed": 2}})"}},
-         "content/assets/Params.json", "$.fields.speeed", "unknown field 'speeed' of TestParams"},
+         "content/assets/Params.json",
+         "$.fields.speeed",
+         "unknown field 'speeed' of TestParams"},
         {"wrong kind",
          {{"assets/Params.json", R"({"type": "TestParams", "fields": {"speed": "fast"}})"}},
-         "content/assets/Params.json", "$.fields.speed", "expected a number, got a string"},
+         "content/assets/Params.json",
+         "$.fields.speed",
+         "expected a number, got a string"},
         {"integer expected",
          {{"assets/Params.json", R"({"type": "TestParams", "fields": {"entries": [{"count": 1}, {"count": 2.5}]}})"}},
-         "content/assets/Params.json", "$.fields.entries[1].count", "expected an integer"},
+         "content/assets/Params.json",
+         "$.fields.entries[1].count",
+         "expected an integer"},
         {"vector of wrong size",
          {{"assets/Params.json", R"({"type": "TestParams", "fields": {"offset": [1, 2]}})"}},
-         "content/assets/Params.json", "$.fields.offset", "expected an array of 3 numbers"},
+         "content/assets/Params.json",
+         "$.fields.offset",
+         "expected an array of 3 numbers"},
         {"unknown enum value",
          {{"assets/Params.json", R"({"type": "TestParams", "fields": {"mood": "Furious"}})"}},
-         "content/assets/Params.json", "$.fields.mood", "unknown TestMood value 'Furious'"},
+         "content/assets/Params.json",
+         "$.fields.mood",
+         "unknown TestMood value 'Furious'"},
         {"enum number that is not a value",
          {{"assets/Params.json", R"({"type": "TestParams", "fields": {"mood": 3}})"}},
-         "content/assets/Params.json", "$.fields.mood", "3 is not a value of TestMood"},
+         "content/assets/Params.json",
+         "$.fields.mood",
+         "3 is not a value of TestMood"},
         {"dangling asset reference",
          {{"assets/Params.json", R"({"type": "TestParams", "fields": {"other": {"asset": "Missing"}}})"}},
-         "content/assets/Params.json", "$.fields.other", "dangling reference: no asset 'Missing'"},
+         "content/assets/Params.json",
+         "$.fields.other",
+         "dangling reference: no asset 'Missing'"},
         {"reference to an asset of another type",
          {{"assets/Params.json", R"({"type": "TestParams", "fields": {"prefab": {"asset": "Params"}}})"}},
-         "content/assets/Params.json", "$.fields.prefab", "expected a reference to platform.Template"},
+         "content/assets/Params.json",
+         "$.fields.prefab",
+         "expected a reference to platform.Template"},
         {"malformed JSON",
          {{"assets/Params.json", R"({"type": "TestParams", "fields": {)"}},
-         "content/assets/Params.json", "", "malformed JSON"},
+         "content/assets/Params.json",
+         "",
+         "malformed JSON"},
         {"unknown type",
          {{"assets/Params.json", R"({"type": "Nope", "fields": {}})"}},
-         "content/assets/Params.json", "$.type", "unknown type 'Nope'"},
+         "content/assets/Params.json",
+         "$.type",
+         "unknown type 'Nope'"},
         {"component type used as a data asset",
          {{"assets/Params.json", R"({"type": "TestProbe"})"}},
-         "content/assets/Params.json", "$.type", "not a data asset type"},
+         "content/assets/Params.json",
+         "$.type",
+         "not a data asset type"},
         {"unknown component type in a scene",
          {{"scenes/Level.json", R"({"objects": [{"id": "a", "components": [{"type": "Nope"}]}]})"}},
-         "content/scenes/Level.json", "$.objects[0].components[0].type", "unknown component type 'Nope'"},
+         "content/scenes/Level.json",
+         "$.objects[0].components[0].type",
+         "unknown component type 'Nope'"},
         {"unknown field of a component deep in a scene",
          {{"scenes/Level.json",
            R"({"objects": [{"id": "a", "children": [{"id": "b", "components": [{"type": "TestProbe", "fields": {"nope": 1}}]}]}]})"}},
-         "content/scenes/Level.json", "$.objects[0].children[0].components[0].fields.nope", "unknown field 'nope'"},
+         "content/scenes/Level.json",
+         "$.objects[0].children[0].components[0].fields.nope",
+         "unknown field 'nope'"},
         {"dangling object reference in a scene",
          {{"scenes/Level.json",
            R"({"objects": [{"id": "a", "components": [{"type": "TestProbe", "fields": {"target": {"ref": "ghost"}}}]}]})"}},
-         "content/scenes/Level.json", "$.objects[0].components[0].fields.target",
+         "content/scenes/Level.json",
+         "$.objects[0].components[0].fields.target",
          "dangling reference: no object or component with id 'ghost'"},
         {"reference to a component the object lacks",
          {{"scenes/Level.json",
            R"({"objects": [{"id": "a", "components": [{"type": "TestProbe", "fields": {"peer": {"ref": "b"}}}]}, {"id": "b"}]})"}},
-         "content/scenes/Level.json", "$.objects[0].components[0].fields.peer", "object 'b' has no"},
+         "content/scenes/Level.json",
+         "$.objects[0].components[0].fields.peer",
+         "object 'b' has no"},
         {"unknown key of an object",
          {{"scenes/Level.json", R"({"objects": [{"id": "a", "colour": "red"}]})"}},
-         "content/scenes/Level.json", "$.objects[0].colour", "unknown key 'colour'"},
+         "content/scenes/Level.json",
+         "$.objects[0].colour",
+         "unknown key 'colour'"},
         {"the same id twice",
          {{"scenes/Level.json", R"({"objects": [{"id": "a"}, {"id": "a"}]})"}},
-         "content/scenes/Level.json", "$.objects[1].id", "used twice"},
+         "content/scenes/Level.json",
+         "$.objects[1].id",
+         "used twice"},
         {"dangling template reference in a template",
          {{"templates/Enemy.json",
            R"({"root": {"components": [{"type": "TestProbe", "fields": {"prefab": {"template": "Ghost"}}}]}})"}},
-         "content/templates/Enemy.json", "$.root.components[0].fields.prefab", "dangling reference: no template 'Ghost'"},
+         "content/templates/Enemy.json",
+         "$.root.components[0].fields.prefab",
+         "dangling reference: no template 'Ghost'"},
         {"unknown method in an event list",
          {{"templates/Button.json",
            R"({"root": {"id": "b", "components": [{"type": "TestProbe", "fields": {"onClick": [{"target": {"ref": "b", "component": "TestProbe"}, "method": "Explode"}]}}]}})"}},
-         "content/templates/Button.json", "$.root.components[0].fields.onClick[0].method",
+         "content/templates/Button.json",
+         "$.root.components[0].fields.onClick[0].method",
          "unknown method 'Explode' on TestProbe"},
         {"wrong argument kind in an event list",
          {{"templates/Button.json",
            R"({"root": {"id": "b", "components": [{"type": "TestProbe", "fields": {"onClick": [{"target": {"ref": "b", "component": "TestProbe"}, "method": "SetValue", "argument": "seven"}]}}]}})"}},
-         "content/templates/Button.json", "$.root.components[0].fields.onClick[0].argument",
+         "content/templates/Button.json",
+         "$.root.components[0].fields.onClick[0].argument",
          "expected an integer, got a string"},
         {"objects nested without end",
-         {{"scenes/Level.json", [] {
+         {{"scenes/Level.json",
+           [] {
                std::string deep = R"({"objects": [)";
                for (int i = 0; i < 300; ++i) deep += R"({"children": [)";
                for (int i = 0; i < 300; ++i) deep += "]}";
                return deep + "]}";
            }()}},
-         "content/scenes/Level.json", "$.objects[0]" + [] {
-             std::string path;
-             for (int i = 0; i < 257; ++i) path += ".children[0]";
-             return path;
-         }(), "nest deeper than 256 levels"},
+         "content/scenes/Level.json",
+         "$.objects[0]" +
+             [] {
+                 std::string path;
+                 for (int i = 0; i < 257; ++i) path += ".children[0]";
+                 return path;
+             }(),
+         "nest deeper than 256 levels"},
         {"object reference in a data asset",
          {{"assets/Params.json", R"({"type": "TestParams", "fields": {"other": {"ref": "x"}}})"}},
-         "content/assets/Params.json", "$.fields.other", "only scene and template files have objects"},
+         "content/assets/Params.json",
+         "$.fields.other",
+         "only scene and template files have objects"},
     };
     for (const ProblemCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -172,7 +215,8 @@ TEST(ContentLoad, AssetsReferToEachOtherInCyclesAndAreEnabledOnceAllFieldsAreSet
         "speed": 2.5, "lives": 7, "title": "first", "mood": "Sleepy", "offset": [1, 2, 3], "turn": [0, 90, 0],
         "entries": [{"name": "x", "count": 1}, {"name": "y"}], "numbers": [4, 5, 6],
         "other": {"asset": "tables/B"}, "prefab": {"template": "Coin"}, "icon": {"sprite": "ui/VibOn"}}})");
-    content.Write("assets/tables/B.json", R"({"type": "TestParams", "fields": {"mood": 1, "other": {"asset": "tables/A"}}})");
+    content.Write("assets/tables/B.json",
+                  R"({"type": "TestParams", "fields": {"mood": 1, "other": {"asset": "tables/A"}}})");
     content.Write("assets/Boss.json", R"({"type": "TestBossParams", "fields": {"speed": 9, "rage": 0.5}})");
     content.Write("resources/Managers/Settings.json", R"({"type": "TestParams", "fields": {"title": "resource"}})");
     platform::ContentLibrary& library = content.Load();

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/objects/Behaviour.h"
 #include "platform/base/Random.h"
 #include "platform/loop/Time.h"
+#include "platform/objects/Behaviour.h"
 #include "support/TestWorld.h"
 
 using platform::Routine;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "framework/events/EventTypes.h"
+#include "platform/base/LayerMask.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/DataAsset.h"
-#include "platform/base/LayerMask.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"

@@ -18,7 +18,8 @@ namespace {
 // Records every callback it receives, in order, into a shared journal.
 class Recorder : public platform::Behaviour {
 public:
-    explicit Recorder(std::vector<std::string>* journal, std::string tag = "R") : journal_(journal), tag_(std::move(tag)) {}
+    explicit Recorder(std::vector<std::string>* journal, std::string tag = "R")
+        : journal_(journal), tag_(std::move(tag)) {}
     void OnAwake() override { Note("create"); }
     void OnEnable() override { Note("enable"); }
     void OnStart() override { Note("start"); }

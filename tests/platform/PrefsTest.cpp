@@ -337,8 +337,10 @@ TEST_F(PrefsTest, KilledWriterLosesNothingItCommitted) {
                 const int starting = -(i + 1);
                 if (::write(fds[1], &starting, sizeof starting) != static_cast<ssize_t>(sizeof starting)) status = 4;
                 prefs->Flush();
-                if (prefs->HasPendingWrites()) status = 3;
-                else if (::write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) status = 4;
+                if (prefs->HasPendingWrites())
+                    status = 3;
+                else if (::write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i))
+                    status = 4;
             }
         } catch (...) {
             status = 2;
@@ -444,8 +446,10 @@ TEST(PrefsDefaultPath, FollowsXdgThenHome) {
             if (const char* value = std::getenv(n)) saved = value;
         }
         ~Env() {
-            if (saved) ::setenv(name, saved->c_str(), 1);
-            else ::unsetenv(name);
+            if (saved)
+                ::setenv(name, saved->c_str(), 1);
+            else
+                ::unsetenv(name);
         }
     } xdg("XDG_DATA_HOME"), home("HOME");
 

@@ -26,7 +26,9 @@ void WriteScenes(TempContent& content) {
         {"id": "b", "name": "Holder", "children": [
             {"id": "c", "name": "Deep", "components": [{"type": "TestProbe", "fields": {"label": "c"}}]}]},
         {"id": "d", "name": "Dormant", "active": false, "components": [{"type": "TestProbe", "fields": {"label": "d"}}]}]})");
-    content.Write("scenes/Loader.json", R"({"objects": [{"name": "Loader", "components": [{"type": "TestProbe", "fields": {"label": "loader"}}]}]})");
+    content.Write(
+        "scenes/Loader.json",
+        R"({"objects": [{"name": "Loader", "components": [{"type": "TestProbe", "fields": {"label": "loader"}}]}]})");
     content.Write("scenes/Empty.json", R"({"objects": []})");
 }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/base/Math.h"
-#include "platform/scenes/Template.h"
 #include "platform/objects/Transform.h"
+#include "platform/scenes/Template.h"
 #include "support/ContentTestTypes.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"

@@ -34,8 +34,8 @@ struct StateRecorder {
     std::vector<Heard> heard;
     void Hear(EventArgs* args) {
         auto* arg = dynamic_cast<GameStateArg*>(args);
-        heard.push_back({args, GameParameters::Instance()->State, arg != nullptr,
-                         arg ? arg->oldState : GameState::WelcomeMenu});
+        heard.push_back(
+            {args, GameParameters::Instance()->State, arg != nullptr, arg ? arg->oldState : GameState::WelcomeMenu});
     }
 };
 
@@ -71,7 +71,8 @@ TEST_F(GameParametersTest, CurrentChapterFollowsTheStoredLevelClampedToTheSet) {
         int level;
         ChapterWaveFormation* expected;
     };
-    for (const Case& c : {Case{1, &chapters[1]}, Case{2, &chapters[2]}, Case{7, &chapters[2]}, Case{-3, &chapters[0]}}) {
+    for (const Case& c :
+         {Case{1, &chapters[1]}, Case{2, &chapters[2]}, Case{7, &chapters[2]}, Case{-3, &chapters[0]}}) {
         world.prefs().SetInt("Level", c.level);
         EXPECT_EQ(GameParameters::PlayerLevel(), c.level) << "the stored value itself is kept";
         EXPECT_EQ(params.CurrentChapter(), c.expected) << "level " << c.level;

@@ -43,10 +43,12 @@ struct PoolFixture {
     ScriptableObjectPool* pool = nullptr;
 
     explicit PoolFixture(int minCount, int maxCount, const char* component = "TestCountingPoolObject") {
-        content.Write("templates/Pooled.json", std::string(R"({"root": {"name": "Pooled", "components": [{"type": ")") +
-                                                   component + R"("}]}})");
-        content.Write("assets/Pool.json", R"({"type": "ScriptableObjectPool", "fields": {"PoolPrefab": {"template": "Pooled"},
-            "PoolMinCount": )" + std::to_string(minCount) + R"(, "PoolMaxCount": )" + std::to_string(maxCount) + "}}");
+        content.Write("templates/Pooled.json",
+                      std::string(R"({"root": {"name": "Pooled", "components": [{"type": ")") + component + R"("}]}})");
+        content.Write(
+            "assets/Pool.json", R"({"type": "ScriptableObjectPool", "fields": {"PoolPrefab": {"template": "Pooled"},
+            "PoolMinCount": )" + std::to_string(minCount) +
+                                    R"(, "PoolMaxCount": )" + std::to_string(maxCount) + "}}");
         world = std::make_unique<testsupport::TestWorld>();
         content.LoadOrThrow();
         pool = content.library().GetAsset<ScriptableObjectPool>("Pool");

@@ -222,7 +222,8 @@ TEST_F(SkillContainerTest, ResetEmptiesTheOwnedListsAndZeroesEveryAvailableLevel
     container.Reset();
     EXPECT_TRUE(container.activeSkills.empty());
     EXPECT_TRUE(container.PassiveSkills.empty());
-    for (IncrementingProperty* p : std::vector<IncrementingProperty*>{&actives[0], &actives[1], &passives[0], &passives[1]}) {
+    for (IncrementingProperty* p :
+         std::vector<IncrementingProperty*>{&actives[0], &actives[1], &passives[0], &passives[1]}) {
         EXPECT_EQ(p->Level, 0) << p->name;
         EXPECT_EQ(world.prefs().GetInt(p->LevelKey(), -1), 0) << p->name;
     }

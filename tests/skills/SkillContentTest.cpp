@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/content/Sprite.h"
 #include "platform/reflection/AnimationCurveCodec.h"
 #include "platform/reflection/GradientCodec.h"
-#include "platform/content/Sprite.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "skills/IncrementingProperty.h"
 #include "skills/PassiveSkill.h"

@@ -35,7 +35,8 @@ inline void WriteBootContent(TempContent& content) {
         {"id": "audio", "name": "Audio", "components": [{"type": "AudioManager"}]}
     ]})");
     content.Write("scenes/LevelLoaderScene.json", R"({"objects": [{"name": "LevelLoader"}]})");
-    content.Write("scenes/EmptyScene.json", R"({"objects": [{"name": "Boot", "components": [{"type": "SceneUnloader"}]}]})");
+    content.Write("scenes/EmptyScene.json",
+                  R"({"objects": [{"name": "Boot", "components": [{"type": "SceneUnloader"}]}]})");
 }
 
 }  // namespace testsupport

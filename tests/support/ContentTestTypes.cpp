@@ -12,7 +12,10 @@ std::vector<std::string>& Probe::Journal() {
     return journal;
 }
 
-STRONDEL_REGISTER_ENUM(Mood, "TestMood").Value("Calm", Mood::Calm).Value("Angry", Mood::Angry).Value("Sleepy", Mood::Sleepy);
+STRONDEL_REGISTER_ENUM(Mood, "TestMood")
+    .Value("Calm", Mood::Calm)
+    .Value("Angry", Mood::Angry)
+    .Value("Sleepy", Mood::Sleepy);
 
 STRONDEL_REGISTER(Entry, "TestEntry", platform::TypeKind::Record)
     .Field("name", &Entry::name)

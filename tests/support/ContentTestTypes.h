@@ -6,12 +6,12 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/objects/Behaviour.h"
 #include "platform/content/DataAsset.h"
-#include "platform/reflection/EventList.h"
+#include "platform/content/Sprite.h"
+#include "platform/objects/Behaviour.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/SceneObject.h"
-#include "platform/content/Sprite.h"
+#include "platform/reflection/EventList.h"
 #include "platform/scenes/Template.h"
 
 // Small types registered for content by the content tests (see ContentTestTypes.cpp).

@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/loop/Engine.h"
 #include "platform/base/LogCapture.h"
-#include "platform/store/Prefs.h"
-#include "platform/scenes/Scene.h"
-#include "platform/objects/SceneObject.h"
+#include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/scenes/Scene.h"
+#include "platform/store/Prefs.h"
 
 namespace testsupport {
 

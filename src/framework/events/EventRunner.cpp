@@ -7,8 +7,8 @@
 #include "framework/events/CurrencyArgs.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/IntArgs.h"
-#include "platform/loop/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/loop/Engine.h"
 #include "platform/store/Prefs.h"
 
 namespace Orbek::Managers::Events {
@@ -98,9 +98,7 @@ void EventRunner::Stationary(Vector3Args* args) {
 
 void EventRunner::HoldStart(Vector3Args* args) { Raise("HoldStart", EventTypes::OnHoldStart, args); }
 void EventRunner::HoldFinish(Vector3Args* args) { Raise("HoldFinish", EventTypes::OnHoldFinish, args); }
-void EventRunner::TurretModeActive(BoolArgs* args) {
-    Raise("TurretModeActive", EventTypes::TurretModeActivated, args);
-}
+void EventRunner::TurretModeActive(BoolArgs* args) { Raise("TurretModeActive", EventTypes::TurretModeActivated, args); }
 void EventRunner::TurretModeDeactive(BoolArgs* args) {
     Raise("TurretModeDeactive", EventTypes::TurretModeDeactivated, args);
 }

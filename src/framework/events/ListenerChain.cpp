@@ -64,9 +64,7 @@ std::size_t ListenerChain::CountOf(const Listener& listener) const {
     return static_cast<std::size_t>(std::count(listeners_->begin(), listeners_->end(), listener));
 }
 
-std::vector<Listener> ListenerChain::Listeners() const {
-    return listeners_ ? *listeners_ : std::vector<Listener>{};
-}
+std::vector<Listener> ListenerChain::Listeners() const { return listeners_ ? *listeners_ : std::vector<Listener>{}; }
 
 void ListenerChain::Invoke(EventArgs* args) {
     if (Empty()) return;

@@ -40,8 +40,7 @@ void Gradient::SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<Grad
 }
 
 glm::vec4 Gradient::Evaluate(float time) const {
-    const glm::vec3 rgb =
-        Blend(colorKeys_, time, glm::vec3(1.0f), [](const GradientColorKey& k) { return k.color; });
+    const glm::vec3 rgb = Blend(colorKeys_, time, glm::vec3(1.0f), [](const GradientColorKey& k) { return k.color; });
     const float alpha = Blend(alphaKeys_, time, 1.0f, [](const GradientAlphaKey& k) { return k.alpha; });
     return {rgb, alpha};
 }

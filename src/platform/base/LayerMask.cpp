@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/content/internal/ContentReader.h"
-#include "platform/reflection/FieldCodec.h"
 #include "platform/content/internal/JsonView.h"
+#include "platform/reflection/FieldCodec.h"
 
 namespace platform {
 

@@ -52,7 +52,9 @@ public:
         }
     }
 
-    bool Contains(const T& item) const { return std::find(inactive_.begin(), inactive_.end(), item) != inactive_.end(); }
+    bool Contains(const T& item) const {
+        return std::find(inactive_.begin(), inactive_.end(), item) != inactive_.end();
+    }
 
     // Drops every inactive object.
     void Clear() {

@@ -9,20 +9,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/Log.h"
 #include "platform/content/AudioClip.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/content/ContentError.h"
-#include "platform/content/internal/ContentReader.h"
 #include "platform/content/ContentValidators.h"
-#include "platform/loop/Engine.h"
+#include "platform/content/Sprite.h"
+#include "platform/content/internal/ContentReader.h"
 #include "platform/content/internal/JsonView.h"
-#include "platform/base/Log.h"
-#include "platform/scenes/internal/ObjectTree.h"
+#include "platform/loop/Engine.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/scenes/Scene.h"
 #include "platform/scenes/SceneManager.h"
-#include "platform/content/Sprite.h"
 #include "platform/scenes/Template.h"
-#include "platform/reflection/TypeRegistry.h"
+#include "platform/scenes/internal/ObjectTree.h"
 
 namespace platform {
 namespace {
@@ -240,16 +240,17 @@ void ContentLibrary::Impl::LoadAssets(ContentCheck& check) {
             fail("$.type", "unknown type '" + typeName + "'");
             bad = true;
         } else if (entry->type->kind() != TypeKind::DataAsset) {
-            fail("$.type", "'" + typeName + "' is a " + TypeInfo::KindName(entry->type->kind()) +
-                               " type, not a data asset type");
+            fail("$.type",
+                 "'" + typeName + "' is a " + TypeInfo::KindName(entry->type->kind()) + " type, not a data asset type");
             bad = true;
         } else if (!(entry->asset = entry->type->CreateAsset())) {
             fail("$.type", "'" + typeName + "' cannot be created from content");
             bad = true;
         }
         if (doc.contains("fields") && !doc["fields"].is_object()) {
-            check.Report(file, "$.fields", std::string("expected an object of fields, got ") +
-                                               JsonView::FromNative(&doc["fields"]).KindName());
+            check.Report(
+                file, "$.fields",
+                std::string("expected an object of fields, got ") + JsonView::FromNative(&doc["fields"]).KindName());
         }
         if (bad) continue;
         entry->asset->SetName(Stem(assetPath));

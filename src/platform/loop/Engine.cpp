@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/loop/Time.h"
 #include "platform/objects/Behaviour.h"
 #include "platform/objects/Handle.h"
-#include "platform/base/Log.h"
-#include "platform/store/Prefs.h"
-#include "platform/base/Random.h"
 #include "platform/objects/SceneObject.h"
-#include "platform/objects/internal/ScratchIds.h"
-#include "platform/loop/Time.h"
 #include "platform/objects/Transform.h"
+#include "platform/objects/internal/ScratchIds.h"
+#include "platform/store/Prefs.h"
 
 namespace platform {
 
@@ -70,8 +70,7 @@ void Engine::RunHooks(FramePhase phase) {
     for (std::size_t i = 0; i < list.size(); ++i) Contain(nullptr, "Engine system", list[i]);
 }
 
-TimerId Engine::Schedule(double delay, TimeMode mode, ObjectId owner, std::function<void()> action,
-                         std::string label) {
+TimerId Engine::Schedule(double delay, TimeMode mode, ObjectId owner, std::function<void()> action, std::string label) {
     const double now = mode == TimeMode::Game ? Time::state_.gameTime : Time::state_.realTime;
     if (!std::isfinite(delay)) delay = 0.0;
     return timers_.Schedule(now + delay, mode, owner, std::move(action), std::move(label));

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/objects/ObjectId.h"
 #include "platform/loop/RoutineScheduler.h"
-#include "platform/scenes/SceneManager.h"
 #include "platform/loop/TimerQueue.h"
+#include "platform/objects/ObjectId.h"
+#include "platform/scenes/SceneManager.h"
 
 namespace platform {
 
@@ -63,8 +63,7 @@ public:
     void AddFrameHook(FramePhase phase, std::function<void()> hook);
 
     // Owner-bound one-shot action after `delay` seconds of game or real time.
-    TimerId Schedule(double delay, TimeMode mode, ObjectId owner, std::function<void()> action,
-                     std::string label = {});
+    TimerId Schedule(double delay, TimeMode mode, ObjectId owner, std::function<void()> action, std::string label = {});
 
     // Takes effect at the end of the frame (after end-of-frame routines).
     void Destroy(SceneObject& object);

@@ -38,7 +38,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
         list.pop_back();
         return memory;
     }
-    return ::operator new(cls * kClassSize);
+    return ::operator new(cls* kClassSize);
 }
 
 void Routine::promise_type::operator delete(void* memory, std::size_t size) noexcept {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/objects/Behaviour.h"
 #include "platform/base/Log.h"
-#include "platform/objects/ObjectRegistry.h"
 #include "platform/loop/Time.h"
+#include "platform/objects/Behaviour.h"
+#include "platform/objects/ObjectRegistry.h"
 
 namespace platform {
 
@@ -104,12 +104,18 @@ bool RoutineScheduler::Ready(const Slot& slot, std::uint64_t frame, double gameT
     if (!slot.inUse || slot.executing || slot.suspendedFrame >= frame) return false;
     const RoutineWait& wait = slot.handle.promise().wait;
     switch (wait.kind) {
-        case RoutineWait::Kind::NextFrame: return true;
-        case RoutineWait::Kind::EndOfFrame: return false;
-        case RoutineWait::Kind::GameSeconds: return gameTime + 1e-9 >= wait.until;
-        case RoutineWait::Kind::RealSeconds: return realTime + 1e-9 >= wait.until;
-        case RoutineWait::Kind::Until: return !wait.predicate || wait.predicate();
-        case RoutineWait::Kind::Operation: return !wait.operation || wait.operation->isDone();
+        case RoutineWait::Kind::NextFrame:
+            return true;
+        case RoutineWait::Kind::EndOfFrame:
+            return false;
+        case RoutineWait::Kind::GameSeconds:
+            return gameTime + 1e-9 >= wait.until;
+        case RoutineWait::Kind::RealSeconds:
+            return realTime + 1e-9 >= wait.until;
+        case RoutineWait::Kind::Until:
+            return !wait.predicate || wait.predicate();
+        case RoutineWait::Kind::Operation:
+            return !wait.operation || wait.operation->isDone();
     }
     return false;
 }

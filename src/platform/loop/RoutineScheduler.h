@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/objects/ObjectId.h"
 #include "platform/loop/Routine.h"
+#include "platform/objects/ObjectId.h"
 
 namespace platform {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/loop/Engine.h"
 #include "platform/base/Log.h"
+#include "platform/loop/Engine.h"
 
 namespace platform {
 namespace {
@@ -60,9 +60,9 @@ bool Behaviour::IsRoutineRunning(RoutineId id) const {
 void Behaviour::CallAfter(float seconds, std::string_view name, std::function<void()> call) {
     Engine& engine = Engine::Require();
     TimerQueue& timers = engine.timers();
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
-                                [&timers](const NamedCall& c) { return !timers.IsPending(c.id); }),
-                 calls_.end());
+    calls_.erase(
+        std::remove_if(calls_.begin(), calls_.end(), [&timers](const NamedCall& c) { return !timers.IsPending(c.id); }),
+        calls_.end());
     const TimerId id = engine.Schedule(seconds, TimeMode::Game, Id(), std::move(call), std::string(name));
     calls_.push_back({id, HashName(name)});
 }
@@ -91,9 +91,8 @@ bool Behaviour::IsCallPending(std::string_view name) const {
     const std::uint64_t hash = HashName(name);
     Engine* engine = Engine::Current();
     if (!engine) return false;
-    return std::any_of(calls_.begin(), calls_.end(), [&](const NamedCall& c) {
-        return c.nameHash == hash && engine->timers().IsPending(c.id);
-    });
+    return std::any_of(calls_.begin(), calls_.end(),
+                       [&](const NamedCall& c) { return c.nameHash == hash && engine->timers().IsPending(c.id); });
 }
 
 std::size_t Behaviour::PendingCallCount() const {

@@ -6,9 +6,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/objects/Component.h"
 #include "platform/loop/Routine.h"
 #include "platform/loop/TimerQueue.h"
+#include "platform/objects/Component.h"
 
 namespace platform {
 
@@ -96,7 +96,6 @@ protected:
     Behaviour() { isBehaviour_ = true; }
 
 protected:
-
 private:
     friend class Engine;
     friend class RoutineScheduler;

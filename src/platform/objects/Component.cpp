@@ -12,8 +12,6 @@ Transform& Component::transform() const { return owner_->transform(); }
 
 Behaviour* Component::AsBehaviour() { return isBehaviour_ ? static_cast<Behaviour*>(this) : nullptr; }
 
-std::string Component::ToString() const {
-    return (owner_ ? owner_->GetName() : GetName()) + " (" + TypeName() + ")";
-}
+std::string Component::ToString() const { return (owner_ ? owner_->GetName() : GetName()) + " (" + TypeName() + ")"; }
 
 }  // namespace platform

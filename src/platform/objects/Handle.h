@@ -3,9 +3,9 @@
 #include <string>
 #include <type_traits>
 
+#include "platform/base/PlatformError.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/ObjectRegistry.h"
-#include "platform/base/PlatformError.h"
 
 namespace platform {
 
@@ -50,9 +50,10 @@ private:
     T& Deref() const {
         T* object = Get();
         if (!object) {
-            throw MissingReferenceError(id_.IsNone() ? "The reference of type " + Object::TypeNameOf<T>() + " is not set"
-                                                     : "The object of type " + Object::TypeNameOf<T>() +
-                                                           " has been destroyed but you are still trying to access it");
+            throw MissingReferenceError(id_.IsNone()
+                                            ? "The reference of type " + Object::TypeNameOf<T>() + " is not set"
+                                            : "The object of type " + Object::TypeNameOf<T>() +
+                                                  " has been destroyed but you are still trying to access it");
         }
         return *object;
     }

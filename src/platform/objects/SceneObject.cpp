@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/loop/Engine.h"
 #include "platform/base/Log.h"
-#include "platform/scenes/Scene.h"
+#include "platform/loop/Engine.h"
 #include "platform/objects/internal/ScratchIds.h"
+#include "platform/scenes/Scene.h"
 
 namespace platform {
 

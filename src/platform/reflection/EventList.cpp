@@ -1,8 +1,8 @@
 #include "platform/reflection/EventList.h"
 
+#include "platform/base/Log.h"
 #include "platform/content/ContentError.h"
 #include "platform/loop/Engine.h"
-#include "platform/base/Log.h"
 #include "platform/reflection/TypeRegistry.h"
 
 namespace platform {

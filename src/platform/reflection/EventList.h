@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/reflection/FieldCodec.h"
 #include "platform/objects/Handle.h"
-#include "platform/reflection/MethodArgument.h"
 #include "platform/objects/Object.h"
+#include "platform/reflection/FieldCodec.h"
+#include "platform/reflection/MethodArgument.h"
 
 namespace platform {
 

@@ -13,8 +13,8 @@
 #include <glm/vec4.hpp>
 
 #include "platform/content/internal/ContentReader.h"
-#include "platform/objects/Handle.h"
 #include "platform/content/internal/JsonView.h"
+#include "platform/objects/Handle.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/SceneObject.h"
 

@@ -49,8 +49,7 @@ void FieldCodec<Gradient>::Read(const JsonView& value, Gradient& out, ContentRea
     OnlyMembers(value, {"colorKeys", "alphaKeys"}, reader);
     auto colours = ReadKeys<GradientColorKey>(
         value, "colorKeys", "color",
-        [&reader](const JsonView& v, GradientColorKey& k) { FieldCodec<glm::vec3>::Read(v, k.color, reader); },
-        reader);
+        [&reader](const JsonView& v, GradientColorKey& k) { FieldCodec<glm::vec3>::Read(v, k.color, reader); }, reader);
     auto alphas = ReadKeys<GradientAlphaKey>(
         value, "alphaKeys", "alpha",
         [&reader](const JsonView& v, GradientAlphaKey& k) { FieldCodec<float>::Read(v, k.alpha, reader); }, reader);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/reflection/FieldCodec.h"
 #include "platform/base/Gradient.h"
+#include "platform/reflection/FieldCodec.h"
 
 namespace platform {
 

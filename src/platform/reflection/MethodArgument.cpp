@@ -39,12 +39,18 @@ MethodArgument MethodArgument::FromObject(Object* value) {
 
 const char* MethodArgument::KindName(Kind kind) {
     switch (kind) {
-        case Kind::None: return "no argument";
-        case Kind::Bool: return "a boolean";
-        case Kind::Int: return "an integer";
-        case Kind::Float: return "a number";
-        case Kind::String: return "a string";
-        case Kind::Object: return "an object reference";
+        case Kind::None:
+            return "no argument";
+        case Kind::Bool:
+            return "a boolean";
+        case Kind::Int:
+            return "an integer";
+        case Kind::Float:
+            return "a number";
+        case Kind::String:
+            return "a string";
+        case Kind::Object:
+            return "an object reference";
     }
     return "?";
 }

@@ -7,15 +7,15 @@
 #include <typeindex>
 #include <utility>
 
+#include "platform/base/PlatformError.h"
+#include "platform/content/DataAsset.h"
 #include "platform/objects/Behaviour.h"
 #include "platform/objects/Component.h"
-#include "platform/content/DataAsset.h"
+#include "platform/objects/Handle.h"
+#include "platform/objects/Object.h"
 #include "platform/reflection/EnumInfo.h"
 #include "platform/reflection/FieldCodec.h"
-#include "platform/objects/Handle.h"
 #include "platform/reflection/MethodArgument.h"
-#include "platform/objects/Object.h"
-#include "platform/base/PlatformError.h"
 #include "platform/reflection/TypeInfo.h"
 #include "platform/reflection/TypeRegistry.h"
 
@@ -25,17 +25,15 @@
 //       .Field("cd", &PoolElement::cd)
 //       .Method("Deactivator", &PoolElement::Deactivator);
 // A type whose name has a comma (a template with two arguments) needs an alias first.
-#define STRONDEL_REGISTER(Type, Name, Kind)                                                    \
-    [[maybe_unused]] static const ::platform::TypeBuilder<Type> STRONDEL_CONCAT(strondelType_, \
-                                                                                __COUNTER__) = \
+#define STRONDEL_REGISTER(Type, Name, Kind)                                                                   \
+    [[maybe_unused]] static const ::platform::TypeBuilder<Type> STRONDEL_CONCAT(strondelType_, __COUNTER__) = \
         ::platform::RegisterType<Type>(Name, Kind)
 
 //   STRONDEL_REGISTER_ENUM(Orbek::Managers::ControllerType, "ControllerType")
 //       .Value("None", ControllerType::None)
 //       .Value("Tap", ControllerType::Tap);
-#define STRONDEL_REGISTER_ENUM(Type, Name)                                                      \
-    [[maybe_unused]] static const ::platform::EnumBuilder<Type> STRONDEL_CONCAT(strondelEnum_, \
-                                                                                __COUNTER__) = \
+#define STRONDEL_REGISTER_ENUM(Type, Name)                                                                    \
+    [[maybe_unused]] static const ::platform::EnumBuilder<Type> STRONDEL_CONCAT(strondelEnum_, __COUNTER__) = \
         ::platform::RegisterEnum<Type>(Name)
 
 #define STRONDEL_CONCAT_INNER(a, b) a##b
@@ -114,7 +112,7 @@ struct ArgumentTraits {
                 return static_cast<Plain>(argument.intValue());
             } else if constexpr (std::is_floating_point_v<Plain>) {
                 return argument.kind() == MethodArgument::Kind::Int ? static_cast<Plain>(argument.intValue())
-                                                                     : static_cast<Plain>(argument.floatValue());
+                                                                    : static_cast<Plain>(argument.floatValue());
             } else if constexpr (std::is_same_v<Plain, std::string>) {
                 return std::string(argument.stringValue());
             } else if constexpr (std::is_same_v<Plain, std::string_view>) {
@@ -214,10 +212,8 @@ public:
 private:
     template <class F>
     TypeBuilder& AddNullary(std::string name, F call) {
-        info_->AddMethod(MethodInfo(std::move(name), MethodArgument::Kind::None, typeid(void), "",
-                                    nullptr, [call](void* self, const MethodArgument&) {
-                                        call(*static_cast<T*>(self));
-                                    }));
+        info_->AddMethod(MethodInfo(std::move(name), MethodArgument::Kind::None, typeid(void), "", nullptr,
+                                    [call](void* self, const MethodArgument&) { call(*static_cast<T*>(self)); }));
         return *this;
     }
     template <class A, class F>

@@ -1,10 +1,10 @@
 #include "platform/reflection/TypeInfo.h"
 
-#include "platform/objects/Component.h"
 #include "platform/content/ContentError.h"
-#include "platform/content/internal/ContentReader.h"
 #include "platform/content/DataAsset.h"
+#include "platform/content/internal/ContentReader.h"
 #include "platform/content/internal/JsonView.h"
+#include "platform/objects/Component.h"
 #include "platform/reflection/TypeRegistry.h"
 
 namespace platform {
@@ -14,10 +14,14 @@ TypeInfo::TypeInfo(std::type_index type, std::string name, std::string fullName,
 
 const char* TypeInfo::KindName(TypeKind kind) {
     switch (kind) {
-        case TypeKind::Component: return "component";
-        case TypeKind::DataAsset: return "data asset";
-        case TypeKind::Record: return "record";
-        case TypeKind::Object: return "object";
+        case TypeKind::Component:
+            return "component";
+        case TypeKind::DataAsset:
+            return "data asset";
+        case TypeKind::Record:
+            return "record";
+        case TypeKind::Object:
+            return "object";
     }
     return "?";
 }

@@ -5,8 +5,8 @@
 #include <typeinfo>
 #include <unordered_map>
 
-#include "platform/reflection/internal/BuiltinTypes.h"
 #include "platform/objects/Object.h"
+#include "platform/reflection/internal/BuiltinTypes.h"
 
 namespace platform {
 namespace {

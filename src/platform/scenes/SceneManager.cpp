@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/base/Log.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/loop/Engine.h"
-#include "platform/base/Log.h"
 #include "platform/scenes/internal/ObjectTree.h"
 
 namespace platform {
@@ -49,8 +49,7 @@ bool SceneManager::SetActiveScene(Scene* scene) {
 }
 
 int SceneManager::sceneCount() const {
-    return static_cast<int>(
-        std::count_if(scenes_.begin(), scenes_.end(), [](const auto& s) { return s->isLoaded(); }));
+    return static_cast<int>(std::count_if(scenes_.begin(), scenes_.end(), [](const auto& s) { return s->isLoaded(); }));
 }
 
 Scene* SceneManager::GetSceneAt(int index) const {

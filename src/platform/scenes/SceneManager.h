@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/loop/AsyncOperation.h"
-#include "platform/scenes/Scene.h"
 #include "platform/objects/SceneObject.h"
+#include "platform/scenes/Scene.h"
 
 namespace platform {
 

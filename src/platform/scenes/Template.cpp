@@ -1,12 +1,12 @@
 #include "platform/scenes/Template.h"
 
+#include "platform/base/PlatformError.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/loop/Engine.h"
-#include "platform/scenes/internal/ObjectTree.h"
-#include "platform/base/PlatformError.h"
-#include "platform/scenes/Scene.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/objects/Transform.h"
+#include "platform/scenes/Scene.h"
+#include "platform/scenes/internal/ObjectTree.h"
 
 namespace platform {
 namespace {

@@ -86,13 +86,17 @@ Failure Classify(int rc) {
     switch (rc & 0xff) {
         case SQLITE_OK:
         case SQLITE_ROW:
-        case SQLITE_DONE: return Failure::None;
+        case SQLITE_DONE:
+            return Failure::None;
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_FORMAT:
-        case SQLITE_CANTOPEN: return Failure::Damaged;  // Open() moves aside only a path that exists.
-        case SQLITE_IOERR: return rc == SQLITE_IOERR_SHORT_READ ? Failure::Damaged : Failure::Other;
-        default: return Failure::Other;
+        case SQLITE_CANTOPEN:
+            return Failure::Damaged;  // Open() moves aside only a path that exists.
+        case SQLITE_IOERR:
+            return rc == SQLITE_IOERR_SHORT_READ ? Failure::Damaged : Failure::Other;
+        default:
+            return Failure::Other;
     }
 }
 
@@ -135,8 +139,8 @@ std::string MoveAside(const std::string& path) {
         if (taken) continue;
         if (RenameNoReplace(path, aside) != 0) {
             if (errno == EEXIST) continue;
-            throw PlatformError("Preferences store '" + path + "' is damaged and cannot be moved aside to '" +
-                                aside + "': " + std::strerror(errno));
+            throw PlatformError("Preferences store '" + path + "' is damaged and cannot be moved aside to '" + aside +
+                                "': " + std::strerror(errno));
         }
         // The sidecars belong to the damaged file: a stale -wal left at `path` would be replayed into
         // the fresh store.
@@ -144,8 +148,8 @@ std::string MoveAside(const std::string& path) {
             if (!PathExists(path + suffix)) continue;
             if (RenameNoReplace(path + suffix, aside + suffix) != 0) {
                 throw PlatformError("Preferences store '" + path + "' was moved aside to '" + aside +
-                                    "' but its file '" + path + suffix + "' cannot be moved along: " +
-                                    std::strerror(errno));
+                                    "' but its file '" + path + suffix +
+                                    "' cannot be moved along: " + std::strerror(errno));
             }
         }
         return aside;
@@ -410,7 +414,9 @@ struct Prefs::Impl {
                 const int size = sqlite3_column_bytes(row, 4);
                 return Value(std::string(data ? static_cast<const char*>(data) : "", static_cast<std::size_t>(size)));
             }
-            default: problem = "unknown kind " + std::to_string(kind); return std::nullopt;
+            default:
+                problem = "unknown kind " + std::to_string(kind);
+                return std::nullopt;
         }
     }
 

@@ -9,8 +9,8 @@
 #include "framework/events/EventManager.h"
 #include "framework/events/IntArgs.h"
 #include "framework/events/Vector3Args.h"
-#include "platform/objects/Behaviour.h"
 #include "platform/base/LogCapture.h"
+#include "platform/objects/Behaviour.h"
 #include "support/TestWorld.h"
 
 using Orbek::Managers::Events::BoolArgs;
@@ -253,8 +253,9 @@ TEST(EventArgsAs, YieldsTheExpectedRecordOrLogsTheListenerAndYieldsNone) {
     EXPECT_EQ(EventArgsAs<IntArgs>(&flag, "Camera.ChangeCamera"), nullptr);
     EXPECT_EQ(EventArgsAs<IntArgs>(nullptr, "Camera.ChangeCamera"), nullptr);
     ASSERT_EQ(logs.CountLevel(platform::LogLevel::Error), 2u);
-    EXPECT_TRUE(logs.Contains("Camera.ChangeCamera: expected a Orbek.Managers.Events.IntArgs record, got "
-                              "Orbek.Managers.Events.BoolArgs"));
+    EXPECT_TRUE(
+        logs.Contains("Camera.ChangeCamera: expected a Orbek.Managers.Events.IntArgs record, got "
+                      "Orbek.Managers.Events.BoolArgs"));
     EXPECT_TRUE(logs.Contains("got none"));
 }
 

@@ -4,11 +4,11 @@
 #include "platform/content/ContentCheck.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/Sprite.h"
 #include "platform/content/internal/JsonView.h"
 #include "platform/objects/SceneObject.h"
-#include "platform/content/Sprite.h"
-#include "platform/scenes/Template.h"
 #include "platform/reflection/TypeRegistry.h"
+#include "platform/scenes/Template.h"
 
 namespace platform {
 
@@ -50,8 +50,9 @@ Object* ContentReader::ResolveReference(const JsonView& value, Object* (*pick)(S
                                         const std::string& wantedType) {
     if (value.IsNull()) return nullptr;
     if (!value.IsObject()) {
-        FailKind(value, "a reference ({\"ref\": ...}, {\"asset\": ...}, {\"template\": ...}, {\"sprite\": ...}, "
-                        "{\"sound\": ...} or null)");
+        FailKind(value,
+                 "a reference ({\"ref\": ...}, {\"asset\": ...}, {\"template\": ...}, {\"sprite\": ...}, "
+                 "{\"sound\": ...} or null)");
     }
     static const char* const kinds[] = {"ref", "asset", "template", "sprite", "sound"};
     std::string kind;
@@ -65,8 +66,8 @@ Object* ContentReader::ResolveReference(const JsonView& value, Object* (*pick)(S
             }
         }
         if (key == "component") continue;
-        if (!kind.empty()) Fail("a reference names one of ref, asset, template, sprite or sound, not both " + kind +
-                                " and " + key);
+        if (!kind.empty())
+            Fail("a reference names one of ref, asset, template, sprite or sound, not both " + kind + " and " + key);
         kind = key;
     }
     if (kind.empty()) Fail("a reference needs one of ref, asset, template, sprite or sound");
@@ -80,8 +81,10 @@ Object* ContentReader::ResolveReference(const JsonView& value, Object* (*pick)(S
     const std::string name = target.AsString();
 
     if (kind == "ref") {
-        if (!ids_) Fail("{\"ref\": \"" + name + "\"} refers to an object of the same file: only scene and template "
-                        "files have objects");
+        if (!ids_)
+            Fail("{\"ref\": \"" + name +
+                 "\"} refers to an object of the same file: only scene and template "
+                 "files have objects");
         auto it = ids_->find(name);
         if (it == ids_->end() || !it->second) {
             Fail("dangling reference: no object or component with id '" + name + "' in this file");

@@ -1,14 +1,14 @@
 #include "platform/reflection/internal/BuiltinTypes.h"
 
 #include "platform/content/AudioClip.h"
+#include "platform/content/DataAsset.h"
+#include "platform/content/Sprite.h"
 #include "platform/objects/Behaviour.h"
 #include "platform/objects/Component.h"
-#include "platform/content/DataAsset.h"
 #include "platform/objects/SceneObject.h"
-#include "platform/content/Sprite.h"
-#include "platform/scenes/Template.h"
 #include "platform/objects/Transform.h"
 #include "platform/reflection/TypeBuilder.h"
+#include "platform/scenes/Template.h"
 
 namespace platform {
 

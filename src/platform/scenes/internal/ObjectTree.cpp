@@ -5,17 +5,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/objects/Behaviour.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/internal/ContentReader.h"
-#include "platform/loop/Engine.h"
-#include "platform/reflection/FieldCodec.h"
 #include "platform/content/internal/JsonView.h"
-#include "platform/scenes/Scene.h"
+#include "platform/loop/Engine.h"
+#include "platform/objects/Behaviour.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/objects/Transform.h"
+#include "platform/reflection/FieldCodec.h"
 #include "platform/reflection/TypeRegistry.h"
+#include "platform/scenes/Scene.h"
 
 namespace platform {
 namespace {
@@ -73,9 +73,8 @@ public:
     bool ParseNode(const Json& j, NodeDef& node, int depth = 0) {
         JsonView view = JsonView::FromNative(&j);
         if (depth > kMaxDepth) {
-            return Guarded(reader_, [&] {
-                reader_.Fail("objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
-            });
+            return Guarded(reader_,
+                           [&] { reader_.Fail("objects nest deeper than " + std::to_string(kMaxDepth) + " levels"); });
         }
         if (!view.IsObject()) {
             return Guarded(reader_, [&] { reader_.FailKind(view, "an object description"); });
@@ -120,7 +119,8 @@ public:
                         if (ParseNode(value[i], child, depth + 1)) node.children.push_back(std::move(child));
                     }
                 } else {
-                    reader_.Fail("unknown key '" + key + "' of an object (id, name, tag, layer, active, transform, "
+                    reader_.Fail("unknown key '" + key +
+                                 "' of an object (id, name, tag, layer, active, transform, "
                                  "components, children)");
                 }
             });
@@ -235,8 +235,9 @@ std::unique_ptr<ObjectTree> ObjectTree::Parse(Kind kind, std::string file, const
     const Json& doc = impl->document;
     const char* top = kind == Kind::Scene ? "objects" : "root";
     if (!doc.is_object()) {
-        reader.Report(ContentError(file, "$", std::string("expected an object with \"") + top + "\", got " +
-                                                  JsonView::FromNative(&doc).KindName()));
+        reader.Report(ContentError(
+            file, "$",
+            std::string("expected an object with \"") + top + "\", got " + JsonView::FromNative(&doc).KindName()));
         return nullptr;
     }
     Parser parser(reader);
