@@ -37,10 +37,14 @@ void PoolingManager::Initialize() {
             for (int n = 0; n < entry.objectCount; ++n) {
                 platform::Transform* parent = poolParent.Get();
                 platform::SceneObject& copy = parent ? prefab->Instantiate(*parent) : prefab->Instantiate();
-                copy.SetActive(false);
+                // An active template's copy has already been enabled: it must know its pool before
+                // it is deactivated (so a copy that comes back by itself goes to this pool), and
+                // nothing its first activation scheduled may outlive the fill.
                 if (auto* element = copy.GetComponent<Pool::PoolElement>()) {
                     element->Initialize(entry.goBackOnDisable, id);
+                    element->CancelCalls();
                 }
+                copy.SetActive(false);
                 Enqueue(id, copy);
             }
         }

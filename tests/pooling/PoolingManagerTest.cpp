@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "framework/MainManager.h"
 #include "framework/events/EventManager.h"
@@ -20,8 +23,10 @@ using Orbek::Managers::Pool::ScriptablePooling;
 namespace {
 
 // Three pools: Currency (3 copies that come back when deactivated), EnemyBase (a crate that
-// deactivates itself after 2 s) and EnemyMini (1 copy that does not come back).
-void WritePoolContent(testsupport::TempContent& content) {
+// deactivates itself after 2 s) and EnemyMini (1 copy that does not come back). With
+// `authoredEnemy`, a fourth, EnemyDeadPieces, holds 2 copies of a template whose own PoolElement
+// was authored to come back when deactivated (and so names the default pool, Currency).
+void WritePoolContent(testsupport::TempContent& content, bool authoredEnemy = false) {
     content.Write("templates/Bullet.json", R"({"root": {"name": "Bullet", "components": [{"type": "PoolElement"}]}})");
     content.Write("templates/Crate.json", R"({"root": {"name": "Crate", "components": [
         {"type": "PoolElement", "fields": {"autodisable": true, "cd": 2, "crate": true}},
@@ -31,8 +36,14 @@ void WritePoolContent(testsupport::TempContent& content) {
     content.Write("assets/PoolTable.json", R"({"type": "ScriptablePooling", "fields": {"poolObjects": [
         {"objectPrefab": {"template": "Bullet"}, "poolName": "Currency", "objectCount": 3, "goBackOnDisable": true},
         {"objectPrefab": {"template": "Crate"}, "poolName": "EnemyBase", "objectCount": 1, "goBackOnDisable": true},
-        {"objectPrefab": {"template": "Stay"}, "poolName": "EnemyMini", "objectCount": 1, "goBackOnDisable": false}
-    ]}})");
+        {"objectPrefab": {"template": "Stay"}, "poolName": "EnemyMini", "objectCount": 1, "goBackOnDisable": false})" +
+                                               std::string(authoredEnemy ? R"(,
+        {"objectPrefab": {"template": "Enemy"}, "poolName": "EnemyDeadPieces", "objectCount": 2, "goBackOnDisable": true})"
+                                                                         : "") +
+                                               "]}}");
+    content.Write(
+        "templates/Enemy.json",
+        R"({"root": {"name": "Enemy", "components": [{"type": "PoolElement", "fields": {"goBackOnDisable": true}}]}})");
 }
 
 struct PoolWorld {
@@ -41,8 +52,8 @@ struct PoolWorld {
     MainManager* main = nullptr;
     PoolingManager* pools = nullptr;
 
-    PoolWorld() {
-        WritePoolContent(content);
+    explicit PoolWorld(bool authoredEnemy = false) {
+        WritePoolContent(content, authoredEnemy);
         world = std::make_unique<testsupport::TestWorld>();
         content.LoadOrThrow();
         main = &world->MakeWith<MainManager>("Main");
@@ -153,4 +164,55 @@ TEST(PoolingManager, LevelEndPullsEverythingBackUnderThePoolParentAndDeactivates
     // The enemy's level ends; the bullet survives it.
     w.world->engine().DestroyImmediate(enemy);
     EXPECT_NE(w.pools->GetGameObjectById(PoolID::Currency), nullptr);
+}
+
+TEST(PoolingManager, PrefilledCopiesWaitInactiveEachOnceInItsOwnPoolWithNothingPending) {
+    PoolWorld w(true);
+    const std::pair<PoolID, std::size_t> expected[] = {
+        {PoolID::Currency, 3}, {PoolID::EnemyBase, 1}, {PoolID::EnemyMini, 1}, {PoolID::EnemyDeadPieces, 2}};
+    std::size_t total = 0;
+    for (const auto& [id, count] : expected) {
+        SCOPED_TRACE(PoolIDName(id));
+        ASSERT_EQ(w.pools->QueuedCount(id), count);
+        for (std::size_t i = 0; i < count; ++i) {
+            platform::SceneObject* copy = w.pools->objectPools[id][i].Get();
+            ASSERT_NE(copy, nullptr);
+            EXPECT_FALSE(copy->activeSelf());
+            PoolElement* element = copy->GetComponent<PoolElement>();
+            EXPECT_EQ(element->poolId, id);
+            EXPECT_TRUE(element->IsQueued());
+            EXPECT_EQ(element->PendingCallCount(), 0u) << "nothing left over from its first activation";
+        }
+        total += count;
+    }
+    EXPECT_EQ(w.pools->poolParent->gameObject().GetComponentsInChildren<PoolElement>(true).size(), total)
+        << "every copy is queued";
+}
+
+TEST(PoolingManager, ACopyTakenSoonAfterStartUpLivesItsWholeLifetime) {
+    PoolWorld w;
+    w.world->Advance(1.0);
+    platform::SceneObject* crate = w.pools->GetGameObjectById(PoolID::EnemyBase);
+    ASSERT_NE(crate, nullptr);
+    w.world->Advance(1.5);
+    EXPECT_TRUE(crate->activeSelf()) << "taken at 1 s with a 2 s lifetime, still out at 2.5 s";
+    w.world->Advance(0.6);
+    EXPECT_FALSE(crate->activeSelf());
+    EXPECT_EQ(w.pools->QueuedCount(PoolID::EnemyBase), 1u);
+}
+
+TEST(PoolingManager, ATemplateAuthoredToComeBackFillsItsOwnPoolAndNoOther) {
+    PoolWorld w(true);
+    EXPECT_EQ(w.pools->QueuedCount(PoolID::EnemyDeadPieces), 2u);
+    for (int i = 0; i < 4; ++i) {
+        platform::SceneObject* o = w.pools->GetGameObjectById(PoolID::Currency);
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->GetName(), "Bullet") << "request " << i;
+    }
+    platform::SceneObject* enemy = w.pools->GetGameObjectById(PoolID::EnemyDeadPieces);
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->GetName(), "Enemy");
+    enemy->SetActive(false);
+    EXPECT_EQ(w.pools->QueuedCount(PoolID::EnemyDeadPieces), 2u) << "it comes back to its own pool";
+    EXPECT_EQ(w.pools->QueuedCount(PoolID::Currency), 0u);
 }
