@@ -1,12 +1,31 @@
 #include "framework/ReactiveTimers.h"
 
+#include <charconv>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "platform/base/Log.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
 #include "platform/objects/SceneObject.h"
 
 namespace Orbek::Utility {
+namespace {
+
+// The period as the decimal it was written as (0.1f becomes 0.1, not 0.10000000149), so whole
+// periods land on the frames they are meant to reach instead of just after them.
+double Widen(float seconds) {
+    if (!(seconds > 0.0f)) return 0.0;
+    if (std::isinf(seconds)) return std::numeric_limits<double>::infinity();
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, seconds);
+    double widened = static_cast<double>(seconds);
+    std::from_chars(text, written.ptr, widened);
+    return widened;
+}
+
+}  // namespace
 
 TimerDisposable ReactiveTimers::Delay(float second, std::function<void()> action) {
     return Start(second, std::move(action), false, nullptr);
@@ -29,6 +48,8 @@ TimerDisposable ReactiveTimers::Start(float second, std::function<void()> action
     auto state = std::make_shared<TimerDisposable::State>();
     state->action = std::move(action);
     state->period = second;
+    state->periodPrecise = Widen(second);
+    state->start = platform::Time::GameTimePrecise();
     state->repeat = repeat;
     if (obj) state->owner = obj->Id();
     if (!platform::Engine::Current()) {
@@ -41,10 +62,13 @@ TimerDisposable ReactiveTimers::Start(float second, std::function<void()> action
 }
 
 void ReactiveTimers::Schedule(const std::shared_ptr<TimerDisposable::State>& state) {
-    // A period of 0 or less comes due at once and so ticks once per frame: the queue never runs
-    // an action scheduled while it is running due ones.
-    state->timer = platform::Engine::Require().Schedule(
-        state->period, platform::TimeMode::Game, state->owner, [state] { Fire(state); }, "ReactiveTimers");
+    // A period of 0 or less (or NaN) comes due at once and so ticks once per frame: the queue
+    // never runs an action scheduled while it is running due ones. For the same reason an
+    // interval that fell behind catches up one tick per frame.
+    ++state->booked;
+    const double due = state->start + static_cast<double>(state->booked) * state->periodPrecise;
+    state->timer = platform::Engine::Require().timers().Schedule(
+        due, platform::TimeMode::Game, state->owner, [state] { Fire(state); }, "ReactiveTimers");
 }
 
 void ReactiveTimers::Fire(const std::shared_ptr<TimerDisposable::State>& state) {

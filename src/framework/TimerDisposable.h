@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,11 @@ private:
     struct State {
         std::function<void()> action;
         float period = 0.0f;
+        // Ticks are due at start + n × period (n = ticks booked so far), so a tick that fires late
+        // in its frame does not push the next ones back.
+        double start = 0.0;
+        double periodPrecise = 0.0;
+        std::uint64_t booked = 0;
         bool repeat = false;
         bool disposed = false;
         platform::ObjectId owner;

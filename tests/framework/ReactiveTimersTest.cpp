@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 #include "framework/ReactiveTimers.h"
 #include "platform/loop/Time.h"
@@ -78,4 +80,31 @@ TEST(ReactiveTimers, AThrowingActionIsLoggedAndEndsItsTimer) {
     EXPECT_EQ(ticks, 1);
     EXPECT_TRUE(interval.IsDisposed());
     EXPECT_TRUE(world.logs().Contains(platform::LogLevel::Error, "ReactiveTimers: tick failed"));
+}
+
+TEST(ReactiveTimers, AnIntervalKeepsItsPeriodWithoutDrift) {
+    // Ten seconds at 60 frames per second; each tick is due a whole number of periods after the
+    // start, however late in its frame the previous one came.
+    const struct {
+        float period;
+        int ticks;
+    } cases[] = {{0.1f, 100}, {0.2f, 50}, {0.25f, 40}, {0.3f, 33}, {0.7f, 14}, {1.0f, 10}, {3.0f, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.period);
+        TestWorld world;
+        int ticks = 0;
+        TimerDisposable interval = ReactiveTimers::Interval(c.period, [&] { ++ticks; });
+        world.Step(600);
+        EXPECT_EQ(ticks, c.ticks);
+        interval.Dispose();
+    }
+}
+
+TEST(ReactiveTimers, AnIntervalStartedMidFrameTicksInTheFramesItsPeriodsReach) {
+    TestWorld world;
+    world.Step(7);  // starts at 7/60 s
+    std::vector<std::uint64_t> frames;
+    TimerDisposable interval = ReactiveTimers::Interval(0.1f, [&] { frames.push_back(platform::Time::FrameCount()); });
+    world.Step(60);
+    EXPECT_EQ(frames, (std::vector<std::uint64_t>{13, 19, 25, 31, 37, 43, 49, 55, 61, 67}));
 }
