@@ -22,13 +22,18 @@ public:
 
     void OnAssetEnable() override { Reset(); }
 
-    // Moves on and returns the element there. Past the end it logs and returns the last element
-    // again (the cursor keeps counting); on an empty list it logs and returns none.
+    // Moves on and returns the element there. Past the end it logs a plain line and returns the
+    // last element again (the cursor keeps counting): the wave executor repeats a chapter's last
+    // wave this way in normal play. On an empty list it logs an error and returns none.
     T GetNext() {
         Advance();
         if (Index <= this->Count() - 1) return this->Get(Index);
-        platform::Log::Error("Index Error!!" + this->GetName());
-        return Last();
+        if (this->TheList.empty()) {
+            platform::Log::Error("Index Error!!" + this->GetName());
+            return T{};
+        }
+        platform::Log::Info("Index Error!!" + this->GetName());
+        return this->TheList.back();
     }
 
     // Like GetNext, but past the end it quietly returns the last element.
@@ -49,5 +54,4 @@ private:
     void Advance() {
         if (Index < INT_MAX) ++Index;
     }
-    T Last() const { return this->TheList.empty() ? T{} : this->TheList.back(); }
 };

@@ -47,6 +47,9 @@ TEST(IterableList, WalksThreeElementsThenRepeatsTheLastWithALogLine) {
 
     EXPECT_EQ(list.GetNext(), 12);
     EXPECT_EQ(world.logs().Count("Index Error!!Chapter 1"), 1u);
+    EXPECT_TRUE(world.logs().Contains(platform::LogLevel::Info, "Index Error!!Chapter 1"))
+        << "repeating the last element is normal play, a plain line";
+    EXPECT_EQ(world.logs().CountLevel(platform::LogLevel::Error), 0u);
     EXPECT_EQ(list.getIndex(), 3) << "the cursor keeps counting past the end";
 
     world.logs().Clear();
