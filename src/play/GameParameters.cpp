@@ -95,6 +95,7 @@ STRONDEL_REGISTER(GameParameters, "GameParameters", platform::TypeKind::DataAsse
     .Field("HeadLaunchSpreadMultiplier", &GameParameters::HeadLaunchSpreadMultiplier)
     .Field("HeadLaunchHeightMultiplier", &GameParameters::HeadLaunchHeightMultiplier)
     .Field("enableDebugLog", &GameParameters::enableDebugLog)
+    .Field("STORE_EnemyKills", &GameParameters::STORE_EnemyKills)
     .Field("State", &GameParameters::State)
     .Field("SpawnLimits", &GameParameters::SpawnLimits)
     .Field("SpawnInset", &GameParameters::SpawnInset)

@@ -1,7 +1,13 @@
 #pragma once
 
 #include "framework/IterableListScriptable.h"
+#include "platform/objects/Handle.h"
 #include "play/StepData.h"
+#include "pooling/ScriptableObjectPool.h"
+
+namespace platform {
+class Template;
+}
 
 namespace Orbek::Strondel {
 
@@ -9,6 +15,11 @@ namespace Orbek::Strondel {
 class WaveInfo : public IterableListScriptable<StepData> {
 public:
     WaveInfo() = default;
+
+    // Authored with the wave; no operation reads them.
+    platform::Handle<Orbek::Extra::Pooling::ScriptableObjectPool> EnemyBaseContainer;
+    // The enemy template (its root carries the enemy's behaviour).
+    platform::Handle<platform::Template> TempEnemy;
 };
 
 }  // namespace Orbek::Strondel

@@ -7,6 +7,7 @@
 #include "play/EnemyData.h"
 #include "play/GameParameters.h"
 #include "play/MaterialBin.h"
+#include "pooling/ScriptableObjectPool.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
 
@@ -81,4 +82,48 @@ TEST(ChapterContent, AuthoredTablesLoadWithTheirDefaultsAndStartRewound) {
     MaterialBin* bin = grunt->getCurrentMainMat();
     ASSERT_TRUE(bin && bin->materials.size() == 1u);
     EXPECT_EQ(bin->materials[0]->color, glm::vec4(1, 0, 0, 1));
+}
+
+TEST(ChapterContent, EachAuthoredChapterValueIsReadIntoItsOwnField) {
+    TestWorld world;
+    TempContent content;
+    content.Write("assets/waves/W1.json", R"({"type": "WaveInfo", "fields": {"TheList": []}})");
+    content.Write("assets/chapters/C1.json", R"({"type": "ChapterWaveFormation", "fields": {
+        "TheList": [{"asset": "waves/W1"}], "CoinCooldown": 1.5, "CoinCount": 2, "CoinMax": 3,
+        "HealtCooldown": 4.5, "HealthPercent": 0.25, "HealtCountMax": 6, "BossValue": 7}})");
+    platform::ContentLibrary& library = content.Load();
+    ASSERT_TRUE(content.check().ok()) << Listing(content.check());
+    const ChapterWaveFormation* chapter = library.GetAsset<ChapterWaveFormation>("chapters/C1");
+    ASSERT_NE(chapter, nullptr);
+    EXPECT_FLOAT_EQ(chapter->CoinCooldown, 1.5f);
+    EXPECT_EQ(chapter->CoinCount, 2);
+    EXPECT_EQ(chapter->CoinMax, 3);
+    EXPECT_FLOAT_EQ(chapter->HealtCooldown, 4.5f);
+    EXPECT_FLOAT_EQ(chapter->HealthPercent, 0.25f);
+    EXPECT_EQ(chapter->HealtCountMax, 6);
+    EXPECT_EQ(chapter->BossValue, 7);
+}
+
+TEST(ChapterContent, FieldsNoOperationReadsStillLoad) {
+    TestWorld world;
+    TempContent content;
+    content.Write("templates/Shell.json", R"({"root": {"name": "Shell"}})");
+    content.Write("assets/EnemyPool.json",
+                  R"({"type": "ScriptableObjectPool", "fields": {"PoolPrefab": {"template": "Shell"}}})");
+    content.Write("assets/waves/W1.json", R"({"type": "WaveInfo", "fields": {"TheList": [],
+        "EnemyBaseContainer": {"asset": "EnemyPool"}, "TempEnemy": {"template": "Shell"}}})");
+    content.Write("assets/chapters/C1.json",
+                  R"({"type": "ChapterWaveFormation", "fields": {"TheList": [{"asset": "waves/W1"}]}})");
+    content.Write("assets/chapters/Set.json",
+                  R"({"type": "ChapterSet", "fields": {"TheList": [{"asset": "chapters/C1"}]}})");
+    content.Write("assets/GameParameters.json", R"({"type": "GameParameters", "fields": {
+        "_Chapterset": {"asset": "chapters/Set"}, "STORE_EnemyKills": 12}})");
+    platform::ContentLibrary& library = content.Load();
+    ASSERT_TRUE(content.check().ok()) << Listing(content.check());
+    EXPECT_EQ(GameParameters::Instance()->STORE_EnemyKills, 12);
+    const WaveInfo* wave = library.GetAsset<WaveInfo>("waves/W1");
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->EnemyBaseContainer.Get(),
+              library.GetAsset<Orbek::Extra::Pooling::ScriptableObjectPool>("EnemyPool"));
+    EXPECT_EQ(wave->TempEnemy.Get(), library.FindTemplate("Shell"));
 }
