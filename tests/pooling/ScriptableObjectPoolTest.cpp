@@ -123,3 +123,22 @@ TEST(ScriptableObjectPool, ATemplateWithoutAPoolObjectFailsWithItsMessage) {
         EXPECT_NE(std::string(e.what()).find("IPoolObject Implementation Not Found! on : Pooled"), std::string::npos);
     }
 }
+
+TEST(ScriptableObjectPool, APoolWithAMaximumOfZeroKeepsNothing) {
+    Counts counts;
+    g_counts = &counts;
+    PoolFixture f(2, 0);
+    f.pool->init();
+    EXPECT_EQ(counts.dropped, 2) << "the initial copies are dropped as they are given back";
+    EXPECT_EQ(f.pool->_Pool->CountInactive(), 0);
+    platform::SceneObject* a = f.pool->fetch();
+    ASSERT_NE(a, nullptr);
+    const platform::Handle<platform::SceneObject> handle(*a);
+    a->SetActive(true);
+    f.pool->Release(*a);
+    EXPECT_EQ(counts.dropped, 3);
+    EXPECT_EQ(f.pool->_Pool->CountInactive(), 0);
+    f.world->Step();
+    EXPECT_FALSE(handle) << "a dropped copy is destroyed";
+    g_counts = nullptr;
+}

@@ -10,7 +10,8 @@
 namespace platform {
 
 // A stack of inactive objects with hooks for creation, take, give-back and drop. Giving back to a
-// full pool drops the object; with the collection check on, giving back one already held fails.
+// full pool drops the object (a maximum of 0 keeps nothing); with the collection check on, giving
+// back one already held fails.
 template <class T>
 class ObjectPool {
 public:
@@ -22,7 +23,7 @@ public:
     };
 
     ObjectPool(Hooks hooks, bool collectionCheck, int defaultCapacity, int maxSize)
-        : hooks_(std::move(hooks)), collectionCheck_(collectionCheck), maxSize_(maxSize < 1 ? 1 : maxSize) {
+        : hooks_(std::move(hooks)), collectionCheck_(collectionCheck), maxSize_(maxSize < 0 ? 0 : maxSize) {
         if (defaultCapacity > 0) inactive_.reserve(static_cast<std::size_t>(defaultCapacity));
     }
 
