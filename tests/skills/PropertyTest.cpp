@@ -274,6 +274,29 @@ TEST(UpgradableProperty, PermanentProgressIsStoredUnderTheObjectName) {
     EXPECT_EQ(world.prefs().GetInt("FuelTank_UpgradableProperty_Level", -1), 0);
 }
 
+TEST(UpgradableProperty, ASecondPermanentUpgradeKeepsTheFirst) {
+    TestWorld world;
+    Tank tank;
+    tank.SetName("FuelTank");
+    tank.Permenant = true;
+    tank.BaseValue = 5;
+    tank.Levels = {{0, 0, 1}, {0, 10, 2}, {0, 10, 3}, {0, 10, 4}, {0, 10, 5}};
+    ASSERT_TRUE(tank.Upgrade());
+    ASSERT_TRUE(tank.Upgrade());
+    EXPECT_EQ(tank.CurrentLevel, 2) << "each level is stored before the reload";
+    EXPECT_EQ(world.prefs().GetInt("FuelTank_UpgradableProperty_Level", -1), 2);
+    EXPECT_FLOAT_EQ(tank.Value, 15);
+
+    // Two levels out of one payment, each stored with what is left of the payment.
+    tank.partialPay(25);
+    EXPECT_EQ(tank.CurrentLevel, 4);
+    EXPECT_FLOAT_EQ(tank.PartialPaid, 5);
+    EXPECT_EQ(world.prefs().GetInt("FuelTank_UpgradableProperty_Level", -1), 4);
+    EXPECT_FLOAT_EQ(world.prefs().GetFloat("FuelTank_UpgradableProperty_PartialPaid", -1), 5);
+    EXPECT_FLOAT_EQ(tank.Value, 25);
+    EXPECT_EQ(tank.upgrades, 4);
+}
+
 TEST(PropertyContentCheck, AMaxLevelBelowOneIsReportedWithItsFileAndPath) {
     testsupport::TempContent content;
     content.Write("assets/Good.json", R"({"type": "IncrementingProperty", "fields": {"name": "A", "maxLevel": 3}})");
