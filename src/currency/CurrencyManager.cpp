@@ -1,5 +1,7 @@
 #include "currency/CurrencyManager.h"
 
+#include "platform/reflection/TypeBuilder.h"
+
 namespace Orbek::Managers {
 
 bool CurrencyManager::TryGetAmount(std::int32_t currencyId, std::int32_t& amount) const {
@@ -8,15 +10,13 @@ bool CurrencyManager::TryGetAmount(std::int32_t currencyId, std::int32_t& amount
     return true;
 }
 
+STRONDEL_REGISTER(Currencies::Currency, "Currency", platform::TypeKind::Record)
+    .Field("currencySign", &Currencies::Currency::currencySign)
+    .Field("currencyAmount", &Currencies::Currency::currencyAmount)
+    .Field("resetOnLevelChange", &Currencies::Currency::resetOnLevelChange)
+    .Field("currencyId", &Currencies::Currency::currencyId);
+
+STRONDEL_REGISTER(CurrencyManager, "CurrencyManager", platform::TypeKind::DataAsset)
+    .Field("currencies", &CurrencyManager::currencies);
+
 }  // namespace Orbek::Managers
-
-#include "platform/reflection/TypeBuilder.h"
-
-STRONDEL_REGISTER(Orbek::Managers::Currencies::Currency, "Currency", platform::TypeKind::Record)
-    .Field("currencySign", &Orbek::Managers::Currencies::Currency::currencySign)
-    .Field("currencyAmount", &Orbek::Managers::Currencies::Currency::currencyAmount)
-    .Field("resetOnLevelChange", &Orbek::Managers::Currencies::Currency::resetOnLevelChange)
-    .Field("currencyId", &Orbek::Managers::Currencies::Currency::currencyId);
-
-STRONDEL_REGISTER(Orbek::Managers::CurrencyManager, "CurrencyManager", platform::TypeKind::DataAsset)
-    .Field("currencies", &Orbek::Managers::CurrencyManager::currencies);

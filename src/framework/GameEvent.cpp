@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/reflection/TypeBuilder.h"
+
 void GameEvent::Invoke(Orbek::Managers::Events::EventArgs* args) {
     // Snapshots: a listener may unregister itself while being called.
     const auto listeners = _Listeners;
@@ -33,7 +35,5 @@ void GameEvent::UnregisterAction(ActionId id) {
     _Actions.erase(std::remove_if(_Actions.begin(), _Actions.end(), [id](const auto& e) { return e.first == id; }),
                    _Actions.end());
 }
-
-#include "platform/reflection/TypeBuilder.h"
 
 STRONDEL_REGISTER(GameEvent, "GameEvent", platform::TypeKind::DataAsset);

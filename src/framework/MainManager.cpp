@@ -69,18 +69,18 @@ platform::Routine MainManager::UnloadAfterOneSecond(std::string sceneName) {
     platform::Engine::Require().scenes().UnloadSceneAsync(sceneName);
 }
 
-}  // namespace Orbek::Managers
+STRONDEL_REGISTER(MainManager, "MainManager", platform::TypeKind::Component)
+    .Field("menuManager", &MainManager::menuManager)
+    .Field("editorGameSettings", &MainManager::editorGameSettings)
+    .Field("gameManager", &MainManager::gameManager)
+    .Field("currencyManager", &MainManager::currencyManager)
+    .Field("assetManager", &MainManager::assetManager)
+    .Field("shopManager", &MainManager::shopManager)
+    .Field("sdkManager", &MainManager::sdkManager)
+    .Field("settingsManager", &MainManager::settingsManager)
+    .Field("poolingManager", &MainManager::poolingManager)
+    .Field("audioManager", &MainManager::audioManager)
+    .Method("Initialize", &MainManager::Initialize)
+    .Method("UnloadScene", &MainManager::UnloadScene);
 
-STRONDEL_REGISTER(Orbek::Managers::MainManager, "MainManager", platform::TypeKind::Component)
-    .Field("menuManager", &Orbek::Managers::MainManager::menuManager)
-    .Field("editorGameSettings", &Orbek::Managers::MainManager::editorGameSettings)
-    .Field("gameManager", &Orbek::Managers::MainManager::gameManager)
-    .Field("currencyManager", &Orbek::Managers::MainManager::currencyManager)
-    .Field("assetManager", &Orbek::Managers::MainManager::assetManager)
-    .Field("shopManager", &Orbek::Managers::MainManager::shopManager)
-    .Field("sdkManager", &Orbek::Managers::MainManager::sdkManager)
-    .Field("settingsManager", &Orbek::Managers::MainManager::settingsManager)
-    .Field("poolingManager", &Orbek::Managers::MainManager::poolingManager)
-    .Field("audioManager", &Orbek::Managers::MainManager::audioManager)
-    .Method("Initialize", &Orbek::Managers::MainManager::Initialize)
-    .Method("UnloadScene", &Orbek::Managers::MainManager::UnloadScene);
+}  // namespace Orbek::Managers

@@ -2,6 +2,10 @@
 
 #include "platform/reflection/TypeBuilder.h"
 
-STRONDEL_REGISTER(Orbek::Utility::QoEventTrigger, "QoEventTrigger", platform::TypeKind::Component)
-    .Field("myEvent", &Orbek::Utility::QoEventTrigger::myEvent)
-    .Method("Raise", &Orbek::Utility::QoEventTrigger::Raise);
+namespace Orbek::Utility {
+
+STRONDEL_REGISTER(QoEventTrigger, "QoEventTrigger", platform::TypeKind::Component)
+    .Field("myEvent", &QoEventTrigger::myEvent)
+    .Method("Raise", &QoEventTrigger::Raise);
+
+}  // namespace Orbek::Utility

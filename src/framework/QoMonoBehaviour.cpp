@@ -6,6 +6,7 @@
 #include "framework/QoMonoComparetor.h"
 #include "platform/base/Log.h"
 #include "platform/loop/Engine.h"
+#include "platform/reflection/TypeBuilder.h"
 
 namespace Orbek::Managers::Game {
 namespace {
@@ -39,9 +40,7 @@ void QoMonoBehaviour::Initialize() {
     }
 }
 
+STRONDEL_REGISTER(QoMonoBehaviour, "QoMonoBehaviour", platform::TypeKind::Component)
+    .Field("priorityLevel", &QoMonoBehaviour::priorityLevel);
+
 }  // namespace Orbek::Managers::Game
-
-#include "platform/reflection/TypeBuilder.h"
-
-STRONDEL_REGISTER(Orbek::Managers::Game::QoMonoBehaviour, "QoMonoBehaviour", platform::TypeKind::Component)
-    .Field("priorityLevel", &Orbek::Managers::Game::QoMonoBehaviour::priorityLevel);

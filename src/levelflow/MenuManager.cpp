@@ -1,5 +1,7 @@
 #include "levelflow/MenuManager.h"
 
+#include "platform/reflection/TypeBuilder.h"
+
 namespace Orbek::Managers {
 
 void MenuManager::Initialize() {
@@ -7,9 +9,7 @@ void MenuManager::Initialize() {
     initialized_ = true;
 }
 
+STRONDEL_REGISTER(MenuManager, "MenuManager", platform::TypeKind::Component)
+    .Method("Initialize", &MenuManager::Initialize);
+
 }  // namespace Orbek::Managers
-
-#include "platform/reflection/TypeBuilder.h"
-
-STRONDEL_REGISTER(Orbek::Managers::MenuManager, "MenuManager", platform::TypeKind::Component)
-    .Method("Initialize", &Orbek::Managers::MenuManager::Initialize);

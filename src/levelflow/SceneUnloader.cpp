@@ -33,6 +33,6 @@ platform::Routine SceneUnloader::Boot() {
     scenes.UnloadSceneAsync("EmptyScene");
 }
 
-}  // namespace Orbek::Managers::Scene
+STRONDEL_REGISTER(SceneUnloader, "SceneUnloader", platform::TypeKind::Component);
 
-STRONDEL_REGISTER(Orbek::Managers::Scene::SceneUnloader, "SceneUnloader", platform::TypeKind::Component);
+}  // namespace Orbek::Managers::Scene

@@ -56,24 +56,10 @@ int PlayerPrefsManager::GetInt(PrefIntID prefID) const {
     return record ? record->GetIntValue() : 0;
 }
 
+STRONDEL_REGISTER(PlayerPrefsManager, "PlayerPrefsManager", platform::TypeKind::DataAsset)
+    .Field("StringPrefs", &PlayerPrefsManager::StringPrefs)
+    .Field("FloatPrefs", &PlayerPrefsManager::FloatPrefs)
+    .Field("IntPrefs", &PlayerPrefsManager::IntPrefs)
+    .Method("Initialize", &PlayerPrefsManager::Initialize);
+
 }  // namespace Orbek::Managers
-
-STRONDEL_REGISTER_ENUM(PrefStringID, "PrefStringID").Value("string1", PrefStringID::string1);
-STRONDEL_REGISTER_ENUM(PrefFloatID, "PrefFloatID").Value("float1", PrefFloatID::float1);
-STRONDEL_REGISTER_ENUM(PrefIntID, "PrefIntID").Value("int1", PrefIntID::int1);
-
-STRONDEL_REGISTER(PrefStringData, "PrefStringData", platform::TypeKind::Record)
-    .Field("PrefName", &PrefStringData::PrefName)
-    .Field("DefaultValue", &PrefStringData::DefaultValue);
-STRONDEL_REGISTER(PrefFloatData, "PrefFloatData", platform::TypeKind::Record)
-    .Field("PrefName", &PrefFloatData::PrefName)
-    .Field("DefaultValue", &PrefFloatData::DefaultValue);
-STRONDEL_REGISTER(PrefIntData, "PrefIntData", platform::TypeKind::Record)
-    .Field("PrefName", &PrefIntData::PrefName)
-    .Field("DefaultValue", &PrefIntData::DefaultValue);
-
-STRONDEL_REGISTER(Orbek::Managers::PlayerPrefsManager, "PlayerPrefsManager", platform::TypeKind::DataAsset)
-    .Field("StringPrefs", &Orbek::Managers::PlayerPrefsManager::StringPrefs)
-    .Field("FloatPrefs", &Orbek::Managers::PlayerPrefsManager::FloatPrefs)
-    .Field("IntPrefs", &Orbek::Managers::PlayerPrefsManager::IntPrefs)
-    .Method("Initialize", &Orbek::Managers::PlayerPrefsManager::Initialize);

@@ -2,6 +2,8 @@
 
 #include "platform/reflection/TypeBuilder.h"
 
-using Orbek::Strondel::ChapterSet;
+namespace Orbek::Strondel {
 
 STRONDEL_REGISTER(ChapterSet, "ChapterSet", platform::TypeKind::DataAsset).Field("TheList", &ChapterSet::TheList);
+
+}  // namespace Orbek::Strondel

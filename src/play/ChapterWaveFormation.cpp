@@ -3,7 +3,7 @@
 #include "platform/reflection/TypeBuilder.h"
 #include "platform/scenes/Template.h"
 
-using Orbek::Strondel::ChapterWaveFormation;
+namespace Orbek::Strondel {
 
 STRONDEL_REGISTER(ChapterWaveFormation, "ChapterWaveFormation", platform::TypeKind::DataAsset)
     .Field("TheList", &ChapterWaveFormation::TheList)
@@ -15,3 +15,5 @@ STRONDEL_REGISTER(ChapterWaveFormation, "ChapterWaveFormation", platform::TypeKi
     .Field("HealthPercent", &ChapterWaveFormation::HealthPercent)
     .Field("HealtCountMax", &ChapterWaveFormation::HealtCountMax)
     .Field("BossValue", &ChapterWaveFormation::BossValue);
+
+}  // namespace Orbek::Strondel

@@ -37,10 +37,6 @@ MaterialBin* EnemyData::getCurrentMainMat() const {
     return MainMaterialByGameLevel[static_cast<std::size_t>(at)].Get();
 }
 
-}  // namespace Orbek::Strondel
-
-using Orbek::Strondel::EnemyData;
-
 STRONDEL_REGISTER(EnemyData, "EnemyData", platform::TypeKind::DataAsset)
     .Field("EnemyModel", &EnemyData::EnemyModel)
     .Field("DeadModel", &EnemyData::DeadModel)
@@ -51,3 +47,5 @@ STRONDEL_REGISTER(EnemyData, "EnemyData", platform::TypeKind::DataAsset)
     .Field("MainMaterialByGameLevel", &EnemyData::MainMaterialByGameLevel)
     .Field("AttackRange", &EnemyData::AttackRange)
     .Field("SwitchedRange", &EnemyData::SwitchedRange);
+
+}  // namespace Orbek::Strondel

@@ -6,6 +6,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/reflection/TypeBuilder.h"
 #include "pooling/PoolingManager.h"
 
 namespace Orbek::Managers::Pool {
@@ -77,19 +78,16 @@ void PoolElement::OnDestroy() {
     if (PoolingManager* manager = Manager()) manager->OnPoolElementDestroyed(*this);
 }
 
+STRONDEL_REGISTER(PoolElement, "PoolElement", platform::TypeKind::Component)
+    .Field("poolId", &PoolElement::poolId)
+    .Field("goBackOnDisable", &PoolElement::goBackOnDisable)
+    .Field("autodisable", &PoolElement::autodisable)
+    .Field("CanCollect", &PoolElement::CanCollect)
+    .Field("crate", &PoolElement::crate)
+    .Field("cd", &PoolElement::cd)
+    .Method("GoBackToPool", static_cast<void (PoolElement::*)()>(&PoolElement::GoBackToPool))
+    .Method("Deactivator", &PoolElement::Deactivator)
+    .Method("CanCollectable", &PoolElement::CanCollectable)
+    .Method("CancelDisable", &PoolElement::CancelDisable);
+
 }  // namespace Orbek::Managers::Pool
-
-#include "platform/reflection/TypeBuilder.h"
-
-STRONDEL_REGISTER(Orbek::Managers::Pool::PoolElement, "PoolElement", platform::TypeKind::Component)
-    .Field("poolId", &Orbek::Managers::Pool::PoolElement::poolId)
-    .Field("goBackOnDisable", &Orbek::Managers::Pool::PoolElement::goBackOnDisable)
-    .Field("autodisable", &Orbek::Managers::Pool::PoolElement::autodisable)
-    .Field("CanCollect", &Orbek::Managers::Pool::PoolElement::CanCollect)
-    .Field("crate", &Orbek::Managers::Pool::PoolElement::crate)
-    .Field("cd", &Orbek::Managers::Pool::PoolElement::cd)
-    .Method("GoBackToPool", static_cast<void (Orbek::Managers::Pool::PoolElement::*)()>(
-                                &Orbek::Managers::Pool::PoolElement::GoBackToPool))
-    .Method("Deactivator", &Orbek::Managers::Pool::PoolElement::Deactivator)
-    .Method("CanCollectable", &Orbek::Managers::Pool::PoolElement::CanCollectable)
-    .Method("CancelDisable", &Orbek::Managers::Pool::PoolElement::CancelDisable);

@@ -7,6 +7,7 @@
 #include "framework/events/Listener.h"
 #include "platform/base/Log.h"
 #include "platform/presentation/ParticleSystem.h"
+#include "platform/reflection/TypeBuilder.h"
 #include "platform/scenes/Template.h"
 
 namespace Orbek::Managers {
@@ -194,13 +195,11 @@ void PoolingManager::ResetPool(Events::EventArgs*) {
     }
 }
 
+STRONDEL_REGISTER(PoolingManager, "PoolingManager", platform::TypeKind::Component)
+    .Field("poolingData", &PoolingManager::poolingData)
+    .Field("poolParent", &PoolingManager::poolParent)
+    .Field("testPoolId", &PoolingManager::testPoolId)
+    .Method("Initialize", &PoolingManager::Initialize)
+    .Method("GetTestGameObject", &PoolingManager::GetTestGameObject);
+
 }  // namespace Orbek::Managers
-
-#include "platform/reflection/TypeBuilder.h"
-
-STRONDEL_REGISTER(Orbek::Managers::PoolingManager, "PoolingManager", platform::TypeKind::Component)
-    .Field("poolingData", &Orbek::Managers::PoolingManager::poolingData)
-    .Field("poolParent", &Orbek::Managers::PoolingManager::poolParent)
-    .Field("testPoolId", &Orbek::Managers::PoolingManager::testPoolId)
-    .Method("Initialize", &Orbek::Managers::PoolingManager::Initialize)
-    .Method("GetTestGameObject", &Orbek::Managers::PoolingManager::GetTestGameObject);

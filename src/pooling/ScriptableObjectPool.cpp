@@ -5,6 +5,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/PlatformError.h"
 #include "platform/loop/Engine.h"
+#include "platform/reflection/TypeBuilder.h"
 #include "pooling/IPoolObject.h"
 
 namespace Orbek::Extra::Pooling {
@@ -106,12 +107,10 @@ void ScriptableObjectPool::OnPoolObjectDestroy(Item& destroyedObject) {
     if (platform::Engine* engine = platform::Engine::Current()) engine->Destroy(*object);
 }
 
+STRONDEL_REGISTER(ScriptableObjectPool, "ScriptableObjectPool", platform::TypeKind::DataAsset)
+    .Field("PoolPrefab", &ScriptableObjectPool::PoolPrefab)
+    .Field("PoolMinCount", &ScriptableObjectPool::PoolMinCount)
+    .Field("PoolMaxCount", &ScriptableObjectPool::PoolMaxCount)
+    .Method("init", &ScriptableObjectPool::init);
+
 }  // namespace Orbek::Extra::Pooling
-
-#include "platform/reflection/TypeBuilder.h"
-
-STRONDEL_REGISTER(Orbek::Extra::Pooling::ScriptableObjectPool, "ScriptableObjectPool", platform::TypeKind::DataAsset)
-    .Field("PoolPrefab", &Orbek::Extra::Pooling::ScriptableObjectPool::PoolPrefab)
-    .Field("PoolMinCount", &Orbek::Extra::Pooling::ScriptableObjectPool::PoolMinCount)
-    .Field("PoolMaxCount", &Orbek::Extra::Pooling::ScriptableObjectPool::PoolMaxCount)
-    .Method("init", &Orbek::Extra::Pooling::ScriptableObjectPool::init);

@@ -1,26 +1,14 @@
 #include "pooling/ScriptablePooling.h"
 
-#include "platform/reflection/TypeBuilder.h"
-
-using Orbek::Managers::Pool::PoolObject;
-using Orbek::Managers::Pool::ScriptablePooling;
-
-STRONDEL_REGISTER(PoolObject, "PoolObject", platform::TypeKind::Record)
-    .Field("objectPrefab", &PoolObject::objectPrefab)
-    .Field("poolName", &PoolObject::poolName)
-    .Field("objectCount", &PoolObject::objectCount)
-    .Field("goBackOnDisable", &PoolObject::goBackOnDisable);
-
-STRONDEL_REGISTER(ScriptablePooling, "ScriptablePooling", platform::TypeKind::DataAsset)
-    .Field("poolObjects", &ScriptablePooling::poolObjects);
-
 #include <string>
 
 #include "platform/content/ContentCheck.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentValidators.h"
+#include "platform/reflection/TypeBuilder.h"
 #include "pooling/PoolID.h"
 
+namespace Orbek::Managers::Pool {
 namespace {
 
 // The table is read by index at start-up and by name when a pool grows: both must agree.
@@ -56,3 +44,8 @@ const bool kPoolTableCheck = platform::ContentValidators::Add("pool table", [](p
 });
 
 }  // namespace
+
+STRONDEL_REGISTER(ScriptablePooling, "ScriptablePooling", platform::TypeKind::DataAsset)
+    .Field("poolObjects", &ScriptablePooling::poolObjects);
+
+}  // namespace Orbek::Managers::Pool

@@ -1,12 +1,12 @@
 #include "services/AudioManager.h"
 
+#include "platform/reflection/TypeBuilder.h"
+
 namespace Orbek::Managers {
 
 void AudioManager::Initialize() {}
 
+STRONDEL_REGISTER(AudioManager, "AudioManager", platform::TypeKind::Component)
+    .Method("Initialize", &AudioManager::Initialize);
+
 }  // namespace Orbek::Managers
-
-#include "platform/reflection/TypeBuilder.h"
-
-STRONDEL_REGISTER(Orbek::Managers::AudioManager, "AudioManager", platform::TypeKind::Component)
-    .Method("Initialize", &Orbek::Managers::AudioManager::Initialize);

@@ -1,5 +1,7 @@
 #include "services/SDKManager.h"
 
+#include "platform/reflection/TypeBuilder.h"
+
 namespace Orbek::Managers {
 
 void SDKManager::Initialize() {
@@ -7,9 +9,7 @@ void SDKManager::Initialize() {
     initialized_ = true;
 }
 
+STRONDEL_REGISTER(SDKManager, "SDKManager", platform::TypeKind::Component)
+    .Method("Initialize", &SDKManager::Initialize);
+
 }  // namespace Orbek::Managers
-
-#include "platform/reflection/TypeBuilder.h"
-
-STRONDEL_REGISTER(Orbek::Managers::SDKManager, "SDKManager", platform::TypeKind::Component)
-    .Method("Initialize", &Orbek::Managers::SDKManager::Initialize);

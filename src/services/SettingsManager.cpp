@@ -1,11 +1,11 @@
 #include "services/SettingsManager.h"
 
+#include "platform/reflection/TypeBuilder.h"
+
 namespace Orbek::Managers {
 
 void SettingsManager::Initialize() {}
 
+STRONDEL_REGISTER(SettingsManager, "SettingsManager", platform::TypeKind::DataAsset);
+
 }  // namespace Orbek::Managers
-
-#include "platform/reflection/TypeBuilder.h"
-
-STRONDEL_REGISTER(Orbek::Managers::SettingsManager, "SettingsManager", platform::TypeKind::DataAsset);

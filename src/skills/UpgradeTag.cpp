@@ -2,9 +2,11 @@
 
 #include "platform/reflection/TypeBuilder.h"
 
-using Qo::Data::Incremental::UpgradeTag;
+namespace Qo::Data::Incremental {
 
 STRONDEL_REGISTER(UpgradeTag, "UpgradeTag", platform::TypeKind::Record)
     .Field("Currency", &UpgradeTag::Currency)
     .Field("cost", &UpgradeTag::cost)
     .Field("multiplier", &UpgradeTag::multiplier);
+
+}  // namespace Qo::Data::Incremental

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/reflection/TypeBuilder.h"
 #include "pooling/DummyPoolObject.h"
 #include "pooling/IPoolObject.h"
 #include "pooling/ScriptableObjectPool.h"
@@ -30,12 +31,7 @@ public:
     }
 };
 
-}  // namespace
-
-#include "platform/reflection/TypeBuilder.h"
 STRONDEL_REGISTER(CountingPoolObject, "TestCountingPoolObject", platform::TypeKind::Component);
-
-namespace {
 
 struct PoolFixture {
     testsupport::TempContent content;

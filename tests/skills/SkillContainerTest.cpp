@@ -47,6 +47,9 @@ struct TestSkillExecutor : SkillExcecutor {
 
 struct NotAnExecutor : platform::Behaviour {};
 
+STRONDEL_REGISTER(TestSkillExecutor, "TestSkillExecutor", platform::TypeKind::Component);
+STRONDEL_REGISTER(NotAnExecutor, "TestNotAnExecutor", platform::TypeKind::Component);
+
 struct EventCounter {
     std::vector<EventArgs*> heard;
     void Hear(EventArgs* args) { heard.push_back(args); }
@@ -90,9 +93,6 @@ struct SkillContainerTest : ::testing::Test {
 };
 
 }  // namespace
-
-STRONDEL_REGISTER(TestSkillExecutor, "TestSkillExecutor", platform::TypeKind::Component);
-STRONDEL_REGISTER(NotAnExecutor, "TestNotAnExecutor", platform::TypeKind::Component);
 
 TEST_F(SkillContainerTest, FirstOfferHoldsThreeDifferentActiveSkillsOnly) {
     OfferAll(5, 5);

@@ -24,6 +24,10 @@ struct CurveHolder : platform::DataAsset {
     platform::Gradient ramp;
 };
 
+STRONDEL_REGISTER(CurveHolder, "TestCurveHolder", platform::TypeKind::DataAsset)
+    .Field("curve", &CurveHolder::curve)
+    .Field("ramp", &CurveHolder::ramp);
+
 std::string Listing(const platform::ContentCheck& check) {
     std::string out;
     for (const auto& p : check.problems()) out += "\n  " + p.Text();
@@ -31,10 +35,6 @@ std::string Listing(const platform::ContentCheck& check) {
 }
 
 }  // namespace
-
-STRONDEL_REGISTER(CurveHolder, "TestCurveHolder", platform::TypeKind::DataAsset)
-    .Field("curve", &CurveHolder::curve)
-    .Field("ramp", &CurveHolder::ramp);
 
 TEST(SkillContent, PropertiesAndTheContainerLoadWithCurvesAndSubEffects) {
     TestWorld world;

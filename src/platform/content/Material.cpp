@@ -23,10 +23,10 @@ glm::vec4 Material::GetColor(std::string_view property) const {
     return color;
 }
 
-}  // namespace platform
+STRONDEL_REGISTER(Material, "Material", TypeKind::DataAsset)
+    .Field("color", &Material::color)
+    .Field("topColor", &Material::topColor)
+    .Field("bottomColor", &Material::bottomColor)
+    .Field("shader", &Material::shader);
 
-STRONDEL_REGISTER(platform::Material, "Material", platform::TypeKind::DataAsset)
-    .Field("color", &platform::Material::color)
-    .Field("topColor", &platform::Material::topColor)
-    .Field("bottomColor", &platform::Material::bottomColor)
-    .Field("shader", &platform::Material::shader);
+}  // namespace platform

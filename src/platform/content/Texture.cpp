@@ -2,7 +2,11 @@
 
 #include "platform/reflection/TypeBuilder.h"
 
-STRONDEL_REGISTER(platform::Texture, "Texture", platform::TypeKind::DataAsset)
-    .Field("file", &platform::Texture::file)
-    .Field("width", &platform::Texture::width)
-    .Field("height", &platform::Texture::height);
+namespace platform {
+
+STRONDEL_REGISTER(Texture, "Texture", TypeKind::DataAsset)
+    .Field("file", &Texture::file)
+    .Field("width", &Texture::width)
+    .Field("height", &Texture::height);
+
+}  // namespace platform

@@ -2,6 +2,8 @@
 
 #include "platform/reflection/TypeBuilder.h"
 
-STRONDEL_REGISTER(platform::BoxCollider, "BoxCollider", platform::TypeKind::Component)
-    .Base<platform::Collider>()
-    .Field("size", &platform::BoxCollider::size);
+namespace platform {
+
+STRONDEL_REGISTER(BoxCollider, "BoxCollider", TypeKind::Component).Base<Collider>().Field("size", &BoxCollider::size);
+
+}  // namespace platform

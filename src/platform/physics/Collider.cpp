@@ -2,7 +2,11 @@
 
 #include "platform/reflection/TypeBuilder.h"
 
-STRONDEL_REGISTER(platform::Collider, "Collider", platform::TypeKind::Component)
-    .Field("isTrigger", &platform::Collider::isTrigger)
-    .Field("center", &platform::Collider::center)
-    .Method("SetEnabled", &platform::Collider::SetEnabled);
+namespace platform {
+
+STRONDEL_REGISTER(Collider, "Collider", TypeKind::Component)
+    .Field("isTrigger", &Collider::isTrigger)
+    .Field("center", &Collider::center)
+    .Method("SetEnabled", &Collider::SetEnabled);
+
+}  // namespace platform

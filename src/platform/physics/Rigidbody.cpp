@@ -2,8 +2,12 @@
 
 #include "platform/reflection/TypeBuilder.h"
 
-STRONDEL_REGISTER(platform::Rigidbody, "Rigidbody", platform::TypeKind::Component)
-    .Field("isKinematic", &platform::Rigidbody::isKinematic)
-    .Field("useGravity", &platform::Rigidbody::useGravity)
-    .Field("mass", &platform::Rigidbody::mass)
-    .Field("velocity", &platform::Rigidbody::velocity);
+namespace platform {
+
+STRONDEL_REGISTER(Rigidbody, "Rigidbody", TypeKind::Component)
+    .Field("isKinematic", &Rigidbody::isKinematic)
+    .Field("useGravity", &Rigidbody::useGravity)
+    .Field("mass", &Rigidbody::mass)
+    .Field("velocity", &Rigidbody::velocity);
+
+}  // namespace platform

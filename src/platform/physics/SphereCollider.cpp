@@ -2,6 +2,10 @@
 
 #include "platform/reflection/TypeBuilder.h"
 
-STRONDEL_REGISTER(platform::SphereCollider, "SphereCollider", platform::TypeKind::Component)
-    .Base<platform::Collider>()
-    .Field("radius", &platform::SphereCollider::radius);
+namespace platform {
+
+STRONDEL_REGISTER(SphereCollider, "SphereCollider", TypeKind::Component)
+    .Base<Collider>()
+    .Field("radius", &SphereCollider::radius);
+
+}  // namespace platform

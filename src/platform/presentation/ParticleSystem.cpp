@@ -1,6 +1,7 @@
 #include "platform/presentation/ParticleSystem.h"
 
 #include "platform/loop/Time.h"
+#include "platform/reflection/TypeBuilder.h"
 
 namespace platform {
 
@@ -24,15 +25,13 @@ void ParticleSystem::OnUpdate() {
     if (elapsed_ >= duration + startLifetime) playing_ = false;
 }
 
+STRONDEL_REGISTER(ParticleSystem, "ParticleSystem", TypeKind::Component)
+    .Field("duration", &ParticleSystem::duration)
+    .Field("startLifetime", &ParticleSystem::startLifetime)
+    .Field("shapeRadius", &ParticleSystem::shapeRadius)
+    .Field("loop", &ParticleSystem::loop)
+    .Field("playOnEnable", &ParticleSystem::playOnEnable)
+    .Method("Play", &ParticleSystem::Play)
+    .Method("Stop", &ParticleSystem::Stop);
+
 }  // namespace platform
-
-#include "platform/reflection/TypeBuilder.h"
-
-STRONDEL_REGISTER(platform::ParticleSystem, "ParticleSystem", platform::TypeKind::Component)
-    .Field("duration", &platform::ParticleSystem::duration)
-    .Field("startLifetime", &platform::ParticleSystem::startLifetime)
-    .Field("shapeRadius", &platform::ParticleSystem::shapeRadius)
-    .Field("loop", &platform::ParticleSystem::loop)
-    .Field("playOnEnable", &platform::ParticleSystem::playOnEnable)
-    .Method("Play", &platform::ParticleSystem::Play)
-    .Method("Stop", &platform::ParticleSystem::Stop);

@@ -1,0 +1,5 @@
+#include "persistence/PrefStringID.h"
+
+#include "platform/reflection/TypeBuilder.h"
+
+STRONDEL_REGISTER_ENUM(PrefStringID, "PrefStringID").Value("string1", PrefStringID::string1);
