@@ -47,8 +47,7 @@ TimerDisposable ReactiveTimers::Start(float second, std::function<void()> action
                                       const platform::SceneObject* obj) {
     auto state = std::make_shared<TimerDisposable::State>();
     state->action = std::move(action);
-    state->period = second;
-    state->periodPrecise = Widen(second);
+    state->period = Widen(second);
     state->start = platform::Time::GameTimePrecise();
     state->repeat = repeat;
     if (obj) state->owner = obj->Id();
@@ -66,7 +65,7 @@ void ReactiveTimers::Schedule(const std::shared_ptr<TimerDisposable::State>& sta
     // never runs an action scheduled while it is running due ones. For the same reason an
     // interval that fell behind catches up one tick per frame.
     ++state->booked;
-    const double due = state->start + static_cast<double>(state->booked) * state->periodPrecise;
+    const double due = state->start + static_cast<double>(state->booked) * state->period;
     state->timer = platform::Engine::Require().timers().Schedule(
         due, platform::TimeMode::Game, state->owner, [state] { Fire(state); }, "ReactiveTimers");
 }

@@ -24,11 +24,10 @@ private:
     friend class ReactiveTimers;
     struct State {
         std::function<void()> action;
-        float period = 0.0f;
         // Ticks are due at start + n × period (n = ticks booked so far), so a tick that fires late
         // in its frame does not push the next ones back.
         double start = 0.0;
-        double periodPrecise = 0.0;
+        double period = 0.0;
         std::uint64_t booked = 0;
         bool repeat = false;
         bool disposed = false;
