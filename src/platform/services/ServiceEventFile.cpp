@@ -62,7 +62,8 @@ void ServiceEventFile::Append(std::string_view service, std::string_view event, 
             },
             field.value);
     }
-    line["realTime"] = Time::RealTimePrecise();
+    // Milliseconds are plenty, and keep 0.2 from reading 0.19999999999999998.
+    line["realTime"] = std::round(Time::RealTimePrecise() * 1000.0) / 1000.0;
     // Text from game code may hold invalid UTF-8: replace it rather than lose the line.
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 

@@ -12,7 +12,7 @@ namespace platform {
 // Where the local analytics and social-SDK backends record their calls: one JSON object per line,
 // appended to one file in the data directory, next to the preferences store. Each line is
 // {"service":"analytics","event":"progression",...fields...,"realTime":12.5}, with the run's real
-// time in seconds (so lines from a run on the virtual clock are reproducible).
+// time in seconds, to the millisecond (so lines from a run on the virtual clock are reproducible).
 //
 // The path is set at start-up, after the Engine is created: each new Engine starts a run with no
 // path, and with no path (every test that does not set one) nothing is written. A line that cannot be written is

@@ -12,8 +12,9 @@
 namespace platform {
 namespace {
 
-// Sums of 1/60 s steps fall a hair short of round durations.
-constexpr double kTimeEpsilon = 1e-9;
+// Durations come as floats (0.2f is a little over 0.2) and sums of 1/60 s steps fall a hair short
+// of round numbers: a tween is due once it is within a microsecond plus float rounding of its end.
+double DueTolerance(double duration) { return 1e-6 + duration * 1.2e-7; }
 constexpr float kPi = 3.14159265358979323846f;
 
 TweenSystem g_system;
@@ -73,11 +74,11 @@ TweenSystem::Record* TweenSystem::Create(Kind kind, ObjectId owner, ObjectId tar
     r.elasticity = 1.0f;
     r.start = Now(mode);
     r.duration = std::isfinite(duration) && duration > 0.0 ? duration : 0.0;
-    r.serial = ++nextSerial_;
     r.owner = owner;
     r.target = target;
     r.bound = ObjectId{};
     ++active_;
+    order_.push_back({index, r.generation});
     handle = Tween(index, r.generation);
     return &r;
 }
@@ -221,7 +222,7 @@ void TweenSystem::StepOne(std::uint32_t index) {
         return;
     }
     const double elapsed = Now(r.mode) - r.start;
-    const bool atEnd = !(r.duration > 0.0) || elapsed + kTimeEpsilon >= r.duration;
+    const bool atEnd = !(r.duration > 0.0) || elapsed + DueTolerance(r.duration) >= r.duration;
     if (r.kind == Kind::Delay) {
         if (atEnd) Complete(index);
         return;
@@ -233,13 +234,21 @@ void TweenSystem::StepOne(std::uint32_t index) {
 }
 
 void TweenSystem::Step() {
-    // Tweens started by this step's callbacks wait for the next frame.
-    const std::uint64_t last = nextSerial_;
-    const std::size_t count = records_.size();
-    for (std::uint32_t i = 0; i < count && i < records_.size(); ++i) {
-        if (!records_[i].active || records_[i].serial > last) continue;
-        StepOne(i);
+    // Tweens started by this step's callbacks are appended and wait for the next frame.
+    const std::size_t count = order_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const OrderEntry entry = order_[i];
+        if (Live(entry.index, entry.generation)) StepOne(entry.index);
     }
+    CompactOrder();
+}
+
+void TweenSystem::CompactOrder() {
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        if (Live(order_[i].index, order_[i].generation)) order_[out++] = order_[i];
+    }
+    order_.resize(out);
 }
 
 void TweenSystem::Kill(const Tween& tween, bool complete) {
@@ -257,15 +266,17 @@ int TweenSystem::KillAll(ObjectId owner, bool complete) {
     if (owner.IsNone()) return 0;
     ObjectId transform;
     if (auto* object = dynamic_cast<SceneObject*>(ObjectRegistry::Resolve(owner))) transform = object->transform().Id();
-    const std::uint64_t last = nextSerial_;
+    // Tweens started by the kills' completion callbacks come after `count` and are left alone.
+    const std::size_t count = order_.size();
     int killed = 0;
-    for (std::uint32_t i = 0; i < records_.size(); ++i) {
-        const Record& r = records_[i];
-        if (!r.active || r.serial > last) continue;
+    for (std::size_t i = 0; i < count; ++i) {
+        const OrderEntry entry = order_[i];
+        if (!Live(entry.index, entry.generation)) continue;
+        const Record& r = records_[entry.index];
         const bool match =
             r.owner == owner || r.target == owner || r.bound == owner || (!transform.IsNone() && r.target == transform);
         if (!match) continue;
-        Kill(Tween(i, r.generation), complete);
+        Kill(Tween(entry.index, entry.generation), complete);
         ++killed;
     }
     return killed;
@@ -274,11 +285,13 @@ int TweenSystem::KillAll(ObjectId owner, bool complete) {
 void TweenSystem::Reserve(std::size_t records) {
     records_.reserve(records);
     free_.reserve(records);
+    order_.reserve(records);
 }
 
 void TweenSystem::Clear() {
     // Records stay, with their generations, so a handle kept from an earlier run reads none.
     for (std::uint32_t i = 0; i < records_.size(); ++i) Free(i);
+    order_.clear();
 }
 
 }  // namespace platform

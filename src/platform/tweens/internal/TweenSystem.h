@@ -36,7 +36,6 @@ public:
         float elasticity = 1.0f;
         double start = 0.0;
         double duration = 0.0;
-        std::uint64_t serial = 0;  // creation order: later tweens have larger serials
         ObjectId owner;
         ObjectId target;  // the transform of a transform tween
         ObjectId bound;   // BindTo
@@ -93,10 +92,18 @@ private:
     template <class F, class... Args>
     bool CallStored(std::uint32_t index, F Record::*member, const char* what, const Args&... args);
 
+    // Live tweens in the order they started (the order they step in). Entries of freed records
+    // stay until the end of the next step; their generation no longer matches.
+    struct OrderEntry {
+        std::uint32_t index;
+        std::uint32_t generation;
+    };
+    void CompactOrder();
+
     std::vector<Record> records_;
     std::vector<std::uint32_t> free_;
+    std::vector<OrderEntry> order_;
     std::size_t active_ = 0;
-    std::uint64_t nextSerial_ = 0;
 };
 
 }  // namespace platform
