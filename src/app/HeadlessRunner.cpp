@@ -16,6 +16,7 @@
 #include "platform/loop/Time.h"
 #include "platform/scenes/Scene.h"
 #include "platform/scenes/SceneManager.h"
+#include "platform/services/ServiceEventFile.h"
 #include "platform/store/Prefs.h"
 
 namespace app {
@@ -44,6 +45,8 @@ int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, 
     std::size_t scenesLoaded = 0;
     {
         platform::Engine engine(platform::EngineConfig{true, 1.0 / 60.0, options.seed});
+        // The local analytics and social-SDK backends write beside the store (nothing for ":memory:").
+        platform::ServiceEventFile::SetPath(platform::ServiceEventFile::BesidePrefs(prefsPath));
         platform::ContentLibrary::SetCurrent(&content);
         platform::ContentCheck check(&content);
         content.Load(check);

@@ -33,7 +33,8 @@ public:
     // Game time (scaled, the default: stands still at time scale 0) or real time. Time already
     // elapsed is kept.
     Tween& SetTimeMode(TimeMode mode);
-    // Called after every step that changed the value (not on Kill(true)).
+    // Called after every step of a tween, after its value is applied (never for a delayed call,
+    // nor on Kill(true)).
     Tween& OnUpdate(std::function<void()> callback);
     // Called once when the tween reaches its end (or on Kill(true)). The handle already reads none.
     Tween& OnComplete(std::function<void()> callback);

@@ -81,7 +81,8 @@ public:
     static void SetCapacity(int tweens, int sequences);
     // Records reserved (at least the pool's size).
     static std::size_t Capacity();
-    // Tweens and delayed calls in progress.
+    // Tweens and delayed calls in progress (one whose owner was destroyed counts until the next
+    // step drops it).
     static std::size_t ActiveCount();
 };
 
