@@ -27,7 +27,6 @@ namespace {
 
 using Json = nlohmann::json;
 using Orbek::Managers::Events::EventArgs;
-using Orbek::Managers::Events::EventTypes;
 
 constexpr std::size_t kMaxScriptBytes = 16u << 20;
 constexpr int kMaxJsonDepth = 32;
@@ -38,16 +37,11 @@ struct ActionName {
 };
 
 constexpr ActionName kActions[] = {
-    {"keyHold", ScenarioScript::Action::KeyHold},
-    {"keyPress", ScenarioScript::Action::KeyPress},
-    {"keyRelease", ScenarioScript::Action::KeyRelease},
-    {"pointerPress", ScenarioScript::Action::PointerPress},
-    {"pointerDrag", ScenarioScript::Action::PointerDrag},
-    {"pointerRelease", ScenarioScript::Action::PointerRelease},
-    {"button", ScenarioScript::Action::Button},
-    {"raise", ScenarioScript::Action::Raise},
-    {"setPref", ScenarioScript::Action::SetPref},
-    {"dump", ScenarioScript::Action::Dump},
+    {"keyHold", ScenarioScript::Action::KeyHold},         {"keyPress", ScenarioScript::Action::KeyPress},
+    {"keyRelease", ScenarioScript::Action::KeyRelease},   {"pointerPress", ScenarioScript::Action::PointerPress},
+    {"pointerDrag", ScenarioScript::Action::PointerDrag}, {"pointerRelease", ScenarioScript::Action::PointerRelease},
+    {"button", ScenarioScript::Action::Button},           {"raise", ScenarioScript::Action::Raise},
+    {"setPref", ScenarioScript::Action::SetPref},         {"dump", ScenarioScript::Action::Dump},
 };
 
 std::string ActionList() {
@@ -185,8 +179,8 @@ ScenarioScript::Step ReadStep(const Json& json, std::size_t index, const std::st
     step.index = index;
     step.at = r.Has("at") ? r.Number("at", 0.0, kMaxTime) : 0.0;
     const std::string action = r.String("do");
-    const auto found = std::find_if(std::begin(kActions), std::end(kActions),
-                                    [&](const ActionName& a) { return action == a.name; });
+    const auto found =
+        std::find_if(std::begin(kActions), std::end(kActions), [&](const ActionName& a) { return action == a.name; });
     if (found == std::end(kActions)) r.Fail("unknown action \"" + action + "\" (" + ActionList() + ")");
     step.action = found->action;
     using A = ScenarioScript::Action;

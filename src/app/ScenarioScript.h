@@ -53,7 +53,7 @@ public:
         platform::KeyCode key = platform::KeyCode::None;
         glm::vec2 point{0.0f};
         std::string name;  // button object name, or preference key
-        Orbek::Managers::Events::EventTypes event{};
+        ::EventTypes event{};
         // Makes the record raised with the event; empty for none.
         std::function<std::unique_ptr<Orbek::Managers::Events::EventArgs>()> record;
         enum class PrefKind { Int, Float, String } prefKind = PrefKind::Int;

@@ -17,7 +17,6 @@ namespace {
 
 using app::ScenarioScript;
 using Orbek::Managers::Events::EventArgs;
-using Orbek::Managers::Events::EventTypes;
 
 std::string ErrorOf(const std::string& text) {
     try {
