@@ -23,6 +23,8 @@ struct LevelFlowOptions {
     bool shuffle = false;
     // Objects added to every level scene (JSON object texts, comma-separated).
     std::string levelObjects;
+    // Further content edits, made after the level flow content is written.
+    std::function<void(TempContent&)> edit;
 };
 
 inline LevelFlowOptions Levels(int levels, int loopStartIndex = 0, bool shuffle = false) {
@@ -111,6 +113,7 @@ public:
                             const std::function<void(platform::Prefs&)>& beforeBoot = nullptr)
         : options_(std::move(options)) {
         WriteLevelFlowContent(content_, options_);
+        if (options_.edit) options_.edit(content_);
         world_ = std::make_unique<TestWorld>();
         content_.LoadOrThrow();
         if (beforeBoot) beforeBoot(world_->prefs());
