@@ -13,6 +13,8 @@
 #include "platform/loop/Application.h"
 #include "platform/loop/Engine.h"
 #include "platform/reflection/TypeBuilder.h"
+#include "platform/services/Haptics.h"
+#include "platform/tweens/Tweens.h"
 #include "play/ChapterWaveFormation.h"
 #include "play/GameParameters.h"
 #include "play/XPGainArgs.h"
@@ -33,11 +35,6 @@ EventManager* Bus() {
     return main ? main->eventManager.get() : nullptr;
 }
 
-// The haptics plugin's global switch and the tween capacity come with the engine's services and
-// tweens; until then these are the one place that will call them.
-void SetHapticsSwitch(bool /*on*/) {}
-void SetTweenCapacity(int /*tweens*/, int /*sequences*/) {}
-
 }  // namespace
 
 void InGameManager::OnSceneLoadComplete() {
@@ -47,7 +44,7 @@ void InGameManager::OnSceneLoadComplete() {
     } else {
         platform::Log::Error("InGameManager " + gameObject().GetName() + ": no main manager to register with");
     }
-    SetHapticsSwitch(true);
+    platform::Haptics::SetEnabled(true);
 
     EventManager* bus = Bus();
     if (bus) {
@@ -107,7 +104,7 @@ void InGameManager::OnSceneLoadComplete() {
 
 void InGameManager::LevelStart(EventArgs*) {
     if (GameParameters* parameters = GameParameters::TryInstance()) parameters->SetGameState(GameState::Playing);
-    SetTweenCapacity(500, 1000);
+    platform::Tweens::SetCapacity(500, 1000);
 }
 
 void InGameManager::onXPGain(EventArgs* args) {
@@ -189,10 +186,12 @@ void InGameManager::ReleaseRescued(EventArgs*) {
         const platform::SceneObject* point = DumpPeople[i].Get();
         if (!fighter || !point) continue;
         fighter->transform().SetParent(nullptr, true);
+        platform::Tweens::Move(fighter->transform(), point->transform().position(), 0.26f);
+        // The "Clap" trigger waits for the engine's animation state machines.
     }
 }
 
-void InGameManager::TapticClose(EventArgs*) { SetHapticsSwitch(false); }
+void InGameManager::TapticClose(EventArgs*) { platform::Haptics::SetEnabled(false); }
 
 platform::Transform* InGameManager::GetRandomPos() const {
     if (RandomPoses.empty()) return nullptr;

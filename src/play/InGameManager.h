@@ -61,7 +61,8 @@ public:
     // The level's start-up, in order: IGM, haptics on, turret and outcome listeners, screen kept
     // awake, dead bodies put away, the player level reset, stored levels loaded and the skill
     // container reset, the game parameters reset, the first chapter bar 0.1 s later, the
-    // experience and state listeners, and the first experience bar.
+    // experience and state listeners, and the first experience bar. The level start sets Playing
+    // and reserves room for 500 tweens and 1000 delayed calls.
     void OnSceneLoadComplete() override;
     void LevelStart(Orbek::Managers::Events::EventArgs* args);
     // Adds an XPGainArgs' Amount; tests for a level-up unless the level is lost or won.
@@ -72,7 +73,8 @@ public:
     // Called by the wave executor once it has created the boss.
     bool BossSpawned(platform::SceneObject* go);
     void TM(Orbek::Managers::Events::EventArgs* args);
-    // The rescued fighters leave the train for their landing points and clap.
+    // The rescued fighters leave the train for their landing points (0.26 s, default ease); the
+    // "Clap" trigger follows once animation state machines exist.
     void ReleaseRescued(Orbek::Managers::Events::EventArgs* args);
     // Haptics off once the level's outcome is known.
     void TapticClose(Orbek::Managers::Events::EventArgs* args);

@@ -11,6 +11,7 @@
 #include "framework/events/IntArgs.h"
 #include "platform/loop/Application.h"
 #include "platform/reflection/TypeBuilder.h"
+#include "platform/services/Haptics.h"
 #include "play/BarUpdater.h"
 #include "play/ChapterSet.h"
 #include "play/ChapterWaveFormation.h"
@@ -337,18 +338,45 @@ TEST_F(InGameManagerTest, ARandomPositionIsOneOfTheAuthoredOnesOrNone) {
     for (int count : seen) EXPECT_GT(count, 50);
 }
 
-TEST_F(InGameManagerTest, AWonLevelTakesTheRescuedFightersOffTheTrain) {
+TEST_F(InGameManagerTest, AWonLevelMovesTheRescuedFightersOffTheTrainToTheirPointsIn026Seconds) {
     platform::SceneObject& train = world.Make("Train");
+    train.transform().SetPosition({0.0f, 1.0f, 0.0f});
     for (int i = 0; i < 3; ++i) {
         igm->RescuedPeople.emplace_back(&world.Make("Fighter" + std::to_string(i), &train));
     }
-    for (int i = 0; i < 2; ++i) igm->DumpPeople.emplace_back(&world.Make("Dump" + std::to_string(i)));
+    const std::vector<glm::vec3> points = {{5.0f, 0.0f, 0.0f}, {-5.0f, 0.0f, 2.0f}};
+    for (const glm::vec3& p : points) {
+        platform::SceneObject& dump = world.Make("Dump");
+        dump.transform().SetPosition(p);
+        igm->DumpPeople.emplace_back(&dump);
+    }
     StartLevel();
     bus->InvokeEvent(EventTypes::LevelSuccess, nullptr);
-    EXPECT_EQ(igm->RescuedPeople[0]->transform().parent(), nullptr);
-    EXPECT_EQ(igm->RescuedPeople[1]->transform().parent(), nullptr);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(igm->RescuedPeople[i]->transform().parent(), nullptr);
     EXPECT_EQ(igm->RescuedPeople[2]->transform().parent(), &train.transform()) << "no landing point for it";
     EXPECT_TRUE(world.logs().Contains(platform::LogLevel::Error, "3 rescued fighters and 2 landing points"));
+    world.Step(9);  // 0.15 s: on the way, ahead of the linear midpoint (out-quad)
+    const glm::vec3 halfway = igm->RescuedPeople[0]->transform().position();
+    EXPECT_GT(halfway.x, 5.0f * 0.15f / 0.26f);
+    EXPECT_LT(halfway.x, 5.0f);
+    world.Step(7);  // 0.2667 s
+    for (int i = 0; i < 2; ++i) {
+        const glm::vec3 at = igm->RescuedPeople[static_cast<std::size_t>(i)]->transform().position();
+        EXPECT_FLOAT_EQ(at.x, points[static_cast<std::size_t>(i)].x);
+        EXPECT_FLOAT_EQ(at.z, points[static_cast<std::size_t>(i)].z);
+    }
+    EXPECT_FLOAT_EQ(igm->RescuedPeople[2]->transform().position().y, 1.0f);
+}
+
+TEST_F(InGameManagerTest, HapticsAreSwitchedOnForTheLevelAndOffOnceItsOutcomeIsKnown) {
+    for (EventTypes outcome : {EventTypes::LevelFail, EventTypes::LevelSuccess}) {
+        platform::Haptics::SetEnabled(false);
+        StartLevel();
+        EXPECT_TRUE(platform::Haptics::IsEnabled());
+        bus->InvokeEvent(outcome, nullptr);
+        EXPECT_FALSE(platform::Haptics::IsEnabled());
+        bus->InvokeEvent(EventTypes::LevelFinish, nullptr);
+    }
 }
 
 namespace {
