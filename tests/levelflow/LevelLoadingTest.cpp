@@ -191,8 +191,9 @@ TEST(LevelLoading, TemplateLevelsArePlacedIntoTheTemplateSceneOneAfterAnother) {
     LevelFlowOptions options = Levels(1);
     options.edit = [](testsupport::TempContent& content) {
         for (const char* name : {"Forest", "Desert"}) {
-            content.Write(std::string("templates/levels/") + name + ".json",
-                          std::string(R"({"root": {"name": ")") + name + R"(", "components": [{"type": "LevelPrefab"}]}})");
+            content.Write(
+                std::string("templates/levels/") + name + ".json",
+                std::string(R"({"root": {"name": ")") + name + R"(", "components": [{"type": "LevelPrefab"}]}})");
         }
         content.Write("scenes/Stage.json",
                       R"({"objects": [{"name": "EditingCopy", "components": [{"type": "LevelPrefab"}]},

@@ -10,8 +10,8 @@
 
 using Orbek::Managers::LevelManager;
 using Orbek::Managers::Scene::LevelList;
-using testsupport::Levels;
 using testsupport::LevelFlowWorld;
+using testsupport::Levels;
 
 namespace {
 

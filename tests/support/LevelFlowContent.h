@@ -52,8 +52,8 @@ inline void WriteLevelFlowContent(TempContent& content, const LevelFlowOptions& 
     content.Write("assets/LevelManager.json", R"({"type": "LevelManager", "fields": {
         "levelType": "Scene", "scenes": [)" + scenes +
                                                   R"(], "loopStartIndex": )" + std::to_string(options.loopStartIndex) +
-                                                  R"(, "isRandomAfterFinish": )" + (options.shuffle ? "true" : "false") +
-                                                  "}}");
+                                                  R"(, "isRandomAfterFinish": )" +
+                                                  (options.shuffle ? "true" : "false") + "}}");
     content.Write("scenes/LevelLoaderScene.json", R"({"objects": [{"name": "LevelLoader", "components": [
         {"type": "LevelLoader", "fields": {"levelManager": {"asset": "LevelManager"}}}]}]})");
 }
@@ -74,7 +74,8 @@ struct LevelEvents {
     }
     void Started(Orbek::Managers::Events::EventArgs* args) {
         auto* a = dynamic_cast<Orbek::Managers::Events::IntArgs*>(args);
-        entries.push_back({"LevelStart " + (a ? std::to_string(a->value) : std::string("?")), platform::Time::GameTime()});
+        entries.push_back(
+            {"LevelStart " + (a ? std::to_string(a->value) : std::string("?")), platform::Time::GameTime()});
     }
     void Finished(Orbek::Managers::Events::EventArgs*) {
         entries.push_back({"LoadSceneFinish", platform::Time::GameTime()});
@@ -175,7 +176,8 @@ public:
     int LoadedLevelScenes() {
         int n = 0;
         for (int i = 0; i < scenes().sceneCount(); ++i) {
-            n += scenes().GetSceneAt(i)->name().rfind("Level", 0) == 0 && scenes().GetSceneAt(i)->name() != "LevelLoaderScene";
+            n += scenes().GetSceneAt(i)->name().rfind("Level", 0) == 0 &&
+                 scenes().GetSceneAt(i)->name() != "LevelLoaderScene";
         }
         return n;
     }
