@@ -115,7 +115,7 @@ TEST(LevelLoading, AnUnknownLevelSceneIsLoggedAndRaisesNothing) {
     testsupport::WriteBootContent(content);
     testsupport::TestWorld world;
     content.LoadOrThrow();
-    world.engine().scenes().LoadSceneAsync("ManagerScene", platform::LoadSceneMode::Single);
+    world.engine().scenes().LoadSceneAsync("ManagerScene", platform::LoadSceneMode::Additive);
     world.Step(3);
     LevelLoader& loader = world.MakeWith<LevelLoader>("Loader");
     int completed = 0;
