@@ -23,6 +23,11 @@ void Step(MainManager& main, const char* name, M* manager) {
 
 }  // namespace
 
+MainManager* MainManager::Existing() {
+    platform::Engine* engine = platform::Engine::Current();
+    return engine ? engine->scenes().FindObjectOfType<MainManager>() : nullptr;
+}
+
 void MainManager::OnAwake() {
     platform::ContentLibrary* content = platform::ContentLibrary::Current();
     const auto settings =

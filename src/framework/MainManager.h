@@ -18,7 +18,9 @@
 #include "services/SDKManager.h"
 #include "services/SettingsManager.h"
 
+namespace Orbek::Strondel {
 class InGameManager;
+}
 
 namespace Orbek::Managers {
 
@@ -40,7 +42,7 @@ public:
     platform::Handle<Orbek::Managers::AudioManager> audioManager;
     std::string lastLoadedScene;
     platform::Handle<platform::SceneObject> lastLoadedScenePrefab;
-    platform::Handle<::InGameManager> IGM;
+    platform::Handle<Orbek::Strondel::InGameManager> IGM;
 
     Orbek::Managers::MenuManager* MenuManager() const { return menuManager.Get(); }
     void SetMenuManager(Orbek::Managers::MenuManager* manager) { menuManager = manager; }
@@ -58,6 +60,10 @@ public:
     ::EditorGameSettings* EditorGameSettings() const { return editorGameSettings.Get(); }
     Orbek::Managers::PoolingManager* PoolingManager() const { return poolingManager.Get(); }
     Orbek::Managers::AudioManager* AudioManager() const { return audioManager.Get(); }
+
+    // The main manager of the loaded scenes, or none; unlike Instance() it never creates one, for
+    // callers to whom a main manager made on the spot would start a second run.
+    static MainManager* Existing();
 
     // Loads the editor settings, sets the frame rate and initialises.
     void OnAwake() override;

@@ -10,6 +10,7 @@ void MenuManager::Initialize() {
 }
 
 STRONDEL_REGISTER(MenuManager, "MenuManager", platform::TypeKind::Component)
+    .Field("gamePanel", &MenuManager::gamePanel)
     .Method("Initialize", &MenuManager::Initialize);
 
 }  // namespace Orbek::Managers

@@ -25,7 +25,9 @@ TEST_P(ShippedBoot, TheShippedGameBootsInitialisedOnceWithOneBus) {
         EXPECT_EQ(world.logs().Count("MainManager: loading LevelLoaderScene"), 1u);
         auto& scenes = world.engine().scenes();
         EXPECT_NE(scenes.GetSceneByName("ManagerScene"), nullptr);
-        EXPECT_NE(scenes.GetSceneByName("LevelLoaderScene"), nullptr);
+        // The level loader scene loaded the first level and went one second after it came.
+        EXPECT_EQ(scenes.GetSceneByName("LevelLoaderScene"), nullptr);
+        EXPECT_NE(scenes.GetSceneByName("Level01"), nullptr);
         EXPECT_EQ(scenes.GetSceneByName("EmptyScene"), nullptr);
         EXPECT_EQ(world.logs().CountLevel(platform::LogLevel::Error), 0u) << world.logs().Text();
         EXPECT_EQ(main->PoolingManager()->QueuedCount(PoolID::TurretBullet), 40u) << "pools filled at start-up";

@@ -1,0 +1,40 @@
+#include "play/BarUpdater.h"
+
+#include "framework/MainManager.h"
+#include "framework/events/EventManager.h"
+#include "platform/base/Log.h"
+#include "platform/reflection/TypeBuilder.h"
+#include "play/ProgressUpdateArgs.h"
+
+namespace Orbek::Strondel {
+
+void BarUpdater::OnSceneLoadComplete() {
+    Orbek::Managers::MainManager* main = Orbek::Managers::MainManager::Existing();
+    if (Orbek::Managers::Events::EventManager* bus = main ? main->eventManager.get() : nullptr) {
+        bus->Register(Listen, Orbek::Managers::Events::Listener::Of<&BarUpdater::UpdateData>(this), true);
+    } else {
+        platform::Log::Error("BarUpdater " + gameObject().GetName() + ": no event bus; the bar is not updated");
+    }
+    if (ClearOnstart) clear();
+}
+
+void BarUpdater::clear() {
+    caption_ = startText;
+    fill_ = 0.0f;
+}
+
+void BarUpdater::UpdateData(Orbek::Managers::Events::EventArgs* args) {
+    const auto* progress = dynamic_cast<const ProgressUpdateArgs*>(args);
+    if (!progress) return;
+    caption_ = progress->Text;
+    fill_ = progress->percent;
+}
+
+STRONDEL_REGISTER(BarUpdater, "BarUpdater", platform::TypeKind::Component)
+    .Base<Orbek::Managers::Game::QoMonoBehaviour>()
+    .Field("Listen", &BarUpdater::Listen)
+    .Field("ClearOnstart", &BarUpdater::ClearOnstart)
+    .Field("startText", &BarUpdater::startText)
+    .Method("clear", &BarUpdater::clear);
+
+}  // namespace Orbek::Strondel
