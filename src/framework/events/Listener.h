@@ -65,6 +65,15 @@ public:
         return listener;
     }
 
+    // A plain object that lives inside an engine object (a record in a data asset's list): it is
+    // alive exactly as long as `owner`, so the bus never calls it once the owner is destroyed.
+    template <auto Method, class T>
+    static Listener Of(T* object, const platform::Object* owner) {
+        Listener listener = Of<Method>(object);
+        if (!listener.IsEmpty() && owner) listener.owner_ = owner->Id();
+        return listener;
+    }
+
     // A free function, for listeners that belong to no object.
     template <void (*Function)(EventArgs*)>
     static Listener Of() {
