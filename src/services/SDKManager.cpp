@@ -43,7 +43,7 @@ void SDKManager::OnSocialInitialized() {
     if (platform::SocialSdk::IsInitialized()) {
         platform::SocialSdk::ActivateApp();
     } else {
-        platform::Log::Info("Failed to Initialize the social SDK");
+        platform::Log::Warning("Failed to Initialize the social SDK");
     }
     platform::SocialSdk::SetAdvertiserTrackingEnabled(true);
     platform::SocialSdk::SetAutoLogAppEventsEnabled(true);
