@@ -24,13 +24,19 @@ const FlagRule kFlags[] = {
 
 [[noreturn]] void Fail(const std::string& message) { throw CommandLine::UsageError("strondel: " + message); }
 
-double ParsePositive(const std::string& flag, const std::string& text, const char* what) {
+double ParseNumber(const std::string& flag, const std::string& text, double lo, double hi, const char* what) {
     char* end = nullptr;
     errno = 0;
     const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || errno != 0 || !std::isfinite(v) || v <= 0.0) {
+    if (text.empty() || end != text.c_str() + text.size() || errno != 0 || !std::isfinite(v) || v < lo || v > hi) {
         Fail("bad value for " + flag + ": '" + text + "' (" + what + ")");
     }
+    return v;
+}
+
+double ParsePositive(const std::string& flag, const std::string& text, const char* what) {
+    const double v = ParseNumber(flag, text, 0.0, std::numeric_limits<double>::max(), what);
+    if (v <= 0.0) Fail("bad value for " + flag + ": '" + text + "' (" + what + ")");
     return v;
 }
 
@@ -110,7 +116,8 @@ CommandLine::Options CommandLine::Parse(const std::vector<std::string>& argument
             options.seconds = ParsePositive(flag, value, "a positive number of seconds");
             options.secondsGiven = true;
         } else if (flag == "--speed") {
-            options.speed = ParsePositive(flag, value, "a positive factor of real time");
+            options.speed = ParseNumber(flag, value, CommandLine::kMinSpeed, CommandLine::kMaxSpeed,
+                                        "a factor of real time from 0.001 to 1000000");
         } else if (flag == "--levels") {
             options.levels = static_cast<int>(ParseInteger(flag, value, 1, 1000000, "a positive number of levels"));
         }
@@ -166,7 +173,8 @@ std::string CommandLine::CommandHelp(const std::string& command) {
         ")\n"
         "  --log-level L      info, warning, error or off\n"
         "  --autoplay         the autopilot plays (not built yet: accepted and ignored)\n"
-        "  --speed X          at most X times real time (default: as fast as the machine goes)\n"
+        "  --speed X          at most X times real time, from 0.001 to 1000000 (default: as fast as\n"
+        "                     the machine goes)\n"
         "  --levels N         stop after N levels (not used yet: the run ends after --seconds)\n";
     if (command == "play") {
         return "usage: strondel play [flags]\n"

@@ -29,9 +29,13 @@ public:
         bool autoplay = false;
         double seconds = 60.0;
         bool secondsGiven = false;
-        double speed = 0.0;  // 0: as fast as the machine goes
+        double speed = 0.0;  // 0: as fast as the machine goes; else from kMinSpeed to kMaxSpeed
         int levels = 0;      // 0: no limit
     };
+
+    // The range of --speed: slower would make a frame's wait overflow the clock, faster means nothing.
+    static constexpr double kMinSpeed = 0.001;
+    static constexpr double kMaxSpeed = 1000000.0;
 
     // Throws UsageError.
     static Options Parse(const std::vector<std::string>& arguments);

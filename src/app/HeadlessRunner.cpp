@@ -23,21 +23,24 @@ namespace app {
 namespace {
 
 constexpr const char* kBootScene = "ManagerScene";
+// The run keeps counts of every line and only its last lines, however long it goes.
+constexpr std::size_t kLogTail = 32;
 
 }  // namespace
 
 int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, std::ostream& err) {
+    // Counts from the start: opening the store may already warn (a damaged one is moved aside).
+    platform::LogCapture logs(kLogTail);
     std::unique_ptr<platform::Prefs> prefs;
     const std::string prefsPath = options.prefsPath.empty() ? platform::Prefs::DefaultPath() : options.prefsPath;
     try {
         prefs = platform::Prefs::Open(prefsPath);
     } catch (const platform::PlatformError& e) {
-        err << "strondel: cannot open the preferences store " << prefsPath << ": " << e.what() << '\n';
+        err << "strondel: " << e.what() << '\n';  // the message names the store
         return 1;
     }
     platform::Prefs::SetCurrent(prefs.get());
 
-    platform::LogCapture logs;
     platform::ContentLibrary content(options.contentDir);
     int exitCode = 0;
     std::size_t frames = 0;
@@ -67,7 +70,8 @@ int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, 
             while (platform::Time::RealTimePrecise() + 1e-9 < options.seconds && !engine.QuitRequested()) {
                 engine.RunFrame();
                 if (options.speed > 0.0) {
-                    // Paced: never ahead of `speed` times the wall clock.
+                    // Paced: never ahead of `speed` times the wall clock. The range of --speed keeps
+                    // the due time inside the clock's range until the run has lasted centuries.
                     const auto due =
                         wallStart +
                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -85,6 +89,8 @@ int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, 
     }
     platform::ContentLibrary::SetCurrent(nullptr);
     platform::Prefs::SetCurrent(nullptr);
+    // The last save may wait for another program's lock longer than a frame would; its outcome counts.
+    prefs->FlushBeforeQuit();
     if (exitCode != 0) return exitCode;
 
     nlohmann::ordered_json summary;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -153,6 +156,10 @@ TEST(CommandLine, BadFlagsExitTwoWithOneLineNamingTheFlag) {
         {"run --headless --seconds", "--seconds needs a value"},
         {"run --headless --seed banana", "--seed: 'banana'"},
         {"run --headless --speed=0", "--speed: '0'"},
+        {"run --headless --seconds 1 --speed 1e-12", "--speed: '1e-12'"},
+        {"run --headless --seconds 1 --speed 0.0009", "--speed: '0.0009'"},
+        {"run --headless --seconds 1 --speed 2000000", "--speed: '2000000'"},
+        {"run --headless --seconds 1 --speed 1e300", "--speed: '1e300'"},
         {"run --headless --levels 0", "--levels: '0'"},
         {"run --headless --log-level loud", "--log-level: 'loud'"},
         {"check --prefs x.db", "'--prefs' for 'check'"},
@@ -181,4 +188,78 @@ TEST(CommandLine, HelpListsTheCommandsAndExitsZero) {
         EXPECT_NE(o.out.find("usage: strondel"), std::string::npos) << o.out;
         EXPECT_TRUE(o.err.empty());
     }
+}
+
+TEST(CommandLine, RunHelpGivesTheRangeOfSpeed) {
+    testsupport::TempContent scratch;
+    const Outcome o = Strondel("run --help", scratch.base());
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_NE(o.out.find("--speed X          at most X times real time, from 0.001 to 1000000"), std::string::npos)
+        << o.out;
+}
+
+namespace {
+
+// The number after "name": in a one-line JSON summary, or -1.
+long long SummaryNumber(const std::string& summary, const std::string& name) {
+    const std::string field = "\"" + name + "\":";
+    const auto at = summary.find(field);
+    if (at == std::string::npos) return -1;
+    return std::atoll(summary.c_str() + at + field.size());
+}
+
+}  // namespace
+
+// The summary's counts start before the store is opened: a store moved aside counts as a warning.
+TEST(CommandLine, TheSummaryCountsAWarningOfOpeningTheStore) {
+    testsupport::TempContent scratch;
+    const fs::path damaged = fs::path(scratch.base()) / "damaged.db";
+    { std::ofstream(damaged, std::ios::binary) << "this is not a database\n"; }
+    const Outcome fresh = Strondel(
+        "run --headless --seconds 1 --log-level off --prefs " + (fs::path(scratch.base()) / "fresh.db").string(),
+        scratch.base());
+    const Outcome moved =
+        Strondel("run --headless --seconds 1 --log-level off --prefs " + damaged.string(), scratch.base());
+    ASSERT_EQ(fresh.exitCode, 0) << fresh.err;
+    ASSERT_EQ(moved.exitCode, 0) << moved.err;
+    EXPECT_TRUE(fs::exists(damaged.string() + ".corrupt-1"));
+    const long long freshWarnings = SummaryNumber(fresh.out, "warnings");
+    ASSERT_GE(freshWarnings, 0) << fresh.out;
+    EXPECT_EQ(SummaryNumber(moved.out, "warnings"), freshWarnings + 1) << moved.out;
+    EXPECT_EQ(SummaryNumber(moved.out, "errors"), SummaryNumber(fresh.out, "errors")) << moved.out;
+}
+
+// A --prefs path that cannot be a store ends the run at start-up with exit 1 and one line; nothing is
+// renamed and nothing is left beside a device.
+TEST(CommandLine, APrefsPathThatCannotBeAStoreExitsOneAndTouchesNothing) {
+    testsupport::TempContent scratch;
+    const fs::path folder = fs::path(scratch.base()) / "saves";
+    fs::create_directories(folder);
+    { std::ofstream(folder / "notes.txt") << "the player's own file"; }
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {folder.string(), "is a folder"},
+        {"/dev/null", "not a regular file"},
+        {"/dev/full", "not a regular file"},
+        {(fs::path(scratch.base()) / std::string(100000, 'x')).string(), "too long"},
+    };
+    for (const auto& [path, fragment] : cases) {
+        SCOPED_TRACE(path.substr(0, 80));
+        const auto started = std::chrono::steady_clock::now();
+        const Outcome o = Strondel("run --headless --seconds 1 --prefs " + path, scratch.base());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_TRUE(o.out.empty()) << o.out.substr(0, 300);
+        const auto lines = Lines(o.err);
+        ASSERT_EQ(lines.size(), 1u) << o.err.substr(0, 300);
+        EXPECT_NE(lines[0].find(fragment), std::string::npos) << lines[0].substr(0, 300);
+        EXPECT_LT(lines[0].size(), 1000u);
+        EXPECT_LT(seconds, 20.0) << "refused at once, not after trying names";
+        for (const char* suffix : {"-journal", "-wal", "-shm", ".corrupt-1"}) {
+            struct stat st;
+            EXPECT_NE(::lstat((path + suffix).c_str(), &st), 0) << suffix;
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(ReadFile(folder / "notes.txt"), "the player's own file");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +63,9 @@ std::string Key(std::string_view prefix, long long n) {
 }
 
 std::uint32_t Bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+// The files SQLite keeps beside a database.
+constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
 
 std::size_t Problems(const LogCapture& logs) {
     return logs.CountLevel(LogLevel::Warning) + logs.CountLevel(LogLevel::Error);
@@ -224,6 +230,27 @@ TEST_F(PrefsTest, DamagedStoreIsMovedAsideAndAFreshOneStarts) {
              for (std::size_t i = 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
              WriteBytes(path, bytes);
          }},
+        // SQLite would play back or discard a -journal beside the file on opening it: the companions
+        // go along untouched.
+        {"garbage bytes with a -journal, a -wal and a -shm",
+         [](const std::string& path) {
+             WriteBytes(path, std::string(3000, '\x5a') + "not a database");
+             WriteBytes(path + "-journal", "a journal of the damaged file");
+             WriteBytes(path + "-wal", "a wal of the damaged file");
+             WriteBytes(path + "-shm", std::string(32768, '\x01'));
+         }},
+        {"a store of ours with a damaged page and a junk -journal",
+         [](const std::string& path) {
+             {
+                 auto prefs = Prefs::Open(path);
+                 for (int i = 0; i < 2000; ++i) prefs->SetString(Key("key", i), std::string(40, 'v'));
+             }
+             std::string bytes = ReadBytes(path);
+             ASSERT_GT(bytes.size(), 4u * 4096u);
+             for (std::size_t i = 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(0x5A);
+             WriteBytes(path, bytes);
+             WriteBytes(path + "-journal", "junk that is no rollback journal");
+         }},
     };
 
     int index = 0;
@@ -234,7 +261,10 @@ TEST_F(PrefsTest, DamagedStoreIsMovedAsideAndAFreshOneStarts) {
         c.make(path);
         const std::string original = ReadBytes(path);
         ASSERT_FALSE(original.empty());
-        const std::string originalWal = fs::exists(path + "-wal") ? ReadBytes(path + "-wal") : "";
+        std::vector<std::pair<std::string, std::string>> companions;  // suffix, bytes
+        for (const char* suffix : kCompanions) {
+            if (fs::exists(path + suffix)) companions.emplace_back(suffix, ReadBytes(path + suffix));
+        }
         // A name already taken is skipped, never overwritten.
         WriteBytes(path + ".corrupt-1", "an earlier damaged store");
         const std::string aside = path + ".corrupt-2";
@@ -249,9 +279,16 @@ TEST_F(PrefsTest, DamagedStoreIsMovedAsideAndAFreshOneStarts) {
             })) << logs.Text();
             EXPECT_EQ(ReadBytes(path + ".corrupt-1"), "an earlier damaged store");
             EXPECT_EQ(ReadBytes(aside), original);
-            if (!originalWal.empty()) {
-                EXPECT_EQ(ReadBytes(aside + "-wal"), originalWal);
+            for (const char* suffix : kCompanions) {
+                auto it = std::find_if(companions.begin(), companions.end(),
+                                       [&](const auto& companion) { return companion.first == suffix; });
+                if (it != companions.end()) {
+                    EXPECT_EQ(ReadBytes(aside + suffix), it->second) << suffix;
+                } else {
+                    EXPECT_FALSE(fs::exists(aside + suffix)) << suffix;
+                }
             }
+            EXPECT_FALSE(fs::exists(path + "-journal"));
             EXPECT_FALSE(prefs->HasKey("Level"));
             EXPECT_FALSE(prefs->HasKey("key0"));
             prefs->SetInt("Fresh", 11);
@@ -436,6 +473,310 @@ TEST_F(PrefsTest, OpenThrowsOnlyWhenNoStoreCanBeHad) {
     WriteBytes(PathOf("file"), "a regular file where a folder should be");
     EXPECT_THROW(Prefs::Open(PathOf("file/prefs.db")), PlatformError);
     EXPECT_THROW(Prefs::Open(""), PlatformError);
+}
+
+// What a folder holds, recursively: each entry's relative path with its kind and, for files, its bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+    std::map<std::string, std::string> entries;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const fs::file_status status = it->symlink_status();
+        std::string what = fs::is_symlink(status)        ? "link to " + fs::read_symlink(it->path()).string()
+                           : fs::is_directory(status)    ? "folder"
+                           : fs::is_regular_file(status) ? "file " + ReadBytes(it->path().string())
+                                                         : "other";
+        entries.emplace(fs::relative(it->path(), root).string(), std::move(what));
+    }
+    return entries;
+}
+
+// Runs `open` in a child process that holds no special rights (root would read and write any file),
+// and returns what it reported.
+std::string AsUnprivilegedProcess(const std::function<std::string()>& open) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "pipe failed";
+    const pid_t child = ::fork();
+    if (child < 0) return "fork failed";
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string report;
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            report = "cannot drop privileges";
+        } else {
+            report = open();
+        }
+        const ssize_t written = ::write(fds[1], report.data(), report.size());
+        ::_exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        report.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fds[0]);
+    ::waitpid(child, nullptr, 0);
+    return report;
+}
+
+// Another process that opens a store in exclusive locking mode and writes to it, so that nothing else
+// may even read it until it is gone.
+class ExclusiveHolder {
+public:
+    explicit ExclusiveHolder(const std::string& path) {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(release_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(release_[1]);
+            sqlite3* db = nullptr;
+            char status = 'F';
+            if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+                sqlite3_exec(db,
+                             "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                             "INSERT INTO prefs VALUES ('holder', 1, 1, NULL, NULL);",
+                             nullptr, nullptr, nullptr) == SQLITE_OK) {
+                status = 'L';
+            }
+            char command = 0;
+            if (::write(ready[1], &status, 1) == 1) {
+                while (::read(release_[0], &command, 1) < 0 && errno == EINTR) {}
+            }
+            ::_exit(0);  // the lock goes with the process; nothing is committed
+        }
+        ::close(ready[1]);
+        ::close(release_[0]);
+        char status = 0;
+        while (::read(ready[0], &status, 1) < 0 && errno == EINTR) {}
+        ::close(ready[0]);
+        locked_ = status == 'L';
+    }
+    ~ExclusiveHolder() {
+        ::close(release_[1]);
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    bool locked() const { return locked_; }
+
+private:
+    pid_t pid_ = -1;
+    int release_[2] = {-1, -1};
+    bool locked_ = false;
+};
+
+// "threw: <message>" or "opened".
+std::string TryOpen(const std::string& path) {
+    try {
+        auto prefs = Prefs::Open(path);
+        return "opened";
+    } catch (const PlatformError& e) {
+        return std::string("threw: ") + e.what();
+    }
+}
+
+// Whatever stands at the path and is not a store (a folder, a device, a file the process may not read
+// or write, a name too long): Open fails with one line naming the problem and leaves everything as it
+// was. Only a file whose contents are not a store is ever moved aside.
+TEST_F(PrefsTest, WhatCannotBeOpenedIsAnErrorAndNothingIsRenamed) {
+    const std::string validStore = [&] {
+        const std::string source = PathOf("source/prefs.db");
+        {
+            auto prefs = Prefs::Open(source);
+            prefs->SetInt("Level", 4);
+        }
+        return ReadBytes(source);
+    }();
+    fs::remove_all(PathOf("source"));
+    ::chmod(dir_.c_str(), 0755);  // the unprivileged child must reach the case folders
+
+    std::unique_ptr<ExclusiveHolder> holder;
+    struct Case {
+        const char* name;
+        std::function<std::string(const fs::path& folder)> make;  // returns the store's path
+        const char* fragment;                                     // the error names the problem
+        bool unprivileged = false;
+    };
+    const Case cases[] = {
+        {"a folder with the player's files in it",
+         [](const fs::path& folder) {
+             fs::create_directories(folder / "prefs.db");
+             WriteBytes((folder / "prefs.db" / "notes.txt").string(), "keep me");
+             return (folder / "prefs.db").string();
+         },
+         "is a folder"},
+        {"a link to a folder",
+         [](const fs::path& folder) {
+             fs::create_directories(folder / "target");
+             fs::create_directory_symlink(folder / "target", folder / "prefs.db");
+             return (folder / "prefs.db").string();
+         },
+         "is a folder"},
+        {"a named pipe",
+         [](const fs::path& folder) {
+             const std::string path = (folder / "prefs.db").string();
+             ::mkfifo(path.c_str(), 0600);
+             return path;
+         },
+         "not a regular file"},
+        {"/dev/null", [](const fs::path&) { return std::string("/dev/null"); }, "not a regular file"},
+        {"/dev/full", [](const fs::path&) { return std::string("/dev/full"); }, "not a regular file"},
+        {"a name of 100000 characters",
+         [](const fs::path& folder) { return (folder / std::string(100000, 'n')).string(); }, "too long"},
+        {"a valid store at a path longer than SQLite takes",
+         [&](const fs::path& folder) {
+             fs::path deep = folder;
+             for (int i = 0; i < 4; ++i) deep /= std::string(200, static_cast<char>('a' + i));
+             fs::create_directories(deep);
+             WriteBytes((deep / "prefs.db").string(), validStore);
+             return (deep / "prefs.db").string();
+         },
+         "too long"},
+        {"a link to a valid store at a path longer than SQLite takes",
+         [&](const fs::path& folder) {
+             fs::path deep = dir_ / "deep";
+             for (int i = 0; i < 4; ++i) deep /= std::string(200, static_cast<char>('a' + i));
+             fs::create_directories(deep);
+             WriteBytes((deep / "prefs.db").string(), validStore);
+             fs::create_symlink(deep / "prefs.db", folder / "prefs.db");
+             return (folder / "prefs.db").string();
+         },
+         "cannot open"},
+        {"a valid store another process holds exclusively",
+         [&](const fs::path& folder) {
+             const std::string path = (folder / "prefs.db").string();
+             WriteBytes(path, validStore);
+             holder = std::make_unique<ExclusiveHolder>(path);
+             EXPECT_TRUE(holder->locked());
+             return path;
+         },
+         "locked"},
+        {"a file the process may not read",
+         [](const fs::path& folder) {
+             const std::string path = (folder / "prefs.db").string();
+             WriteBytes(path, "the contents do not matter: the file cannot be read");
+             ::chmod(path.c_str(), 0);
+             return path;
+         },
+         "Permission denied", true},
+        {"a valid store the process may not write",
+         [&](const fs::path& folder) {
+             const std::string path = (folder / "prefs.db").string();
+             WriteBytes(path, validStore);
+             ::chmod(path.c_str(), 0444);
+             return path;
+         },
+         "Permission denied", true},
+        {"a folder where the process may not create the store",
+         [](const fs::path& folder) {
+             fs::create_directories(folder / "locked");
+             ::chmod((folder / "locked").c_str(), 0555);
+             return (folder / "locked" / "prefs.db").string();
+         },
+         "cannot", true},
+    };
+
+    const char* const devCompanions[] = {"/dev/null-journal", "/dev/null-wal", "/dev/null-shm",
+                                         "/dev/full-journal", "/dev/full-wal", "/dev/full-shm"};
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir_ / Key("case", index++);
+        fs::create_directories(folder);
+        ::chmod(folder.c_str(), 0777);  // writable for the unprivileged child: renaming would be possible
+        const std::string path = c.make(folder);
+        const auto before = Snapshot(folder);
+        const std::string outcome =
+            c.unprivileged ? AsUnprivilegedProcess([&] { return TryOpen(path); }) : TryOpen(path);
+        EXPECT_EQ(outcome.rfind("threw: ", 0), 0u) << outcome.substr(0, 300);
+        EXPECT_NE(outcome.find(c.fragment), std::string::npos) << outcome.substr(0, 300);
+        EXPECT_EQ(outcome.find('\n'), std::string::npos) << "one line";
+        EXPECT_LT(outcome.size(), 1000u) << "a path of any length is shortened in the message";
+        EXPECT_EQ(outcome.find("damaged"), std::string::npos) << outcome.substr(0, 300);
+        EXPECT_TRUE(Snapshot(folder) == before) << "nothing created, renamed or changed";
+        holder.reset();
+        for (const char* companion : devCompanions) {
+            EXPECT_FALSE(fs::exists(companion)) << companion;
+            std::error_code ec;
+            fs::remove(companion, ec);  // never leave one behind, whatever the code did
+        }
+        ::chmod((folder / "locked").c_str(), 0755);
+    }
+}
+
+// The move aside stops at the first error that is not a name taken (here: the name with the suffix is
+// longer than a file name may be) and says so; the damaged file stays where it is.
+TEST_F(PrefsTest, MoveAsideStopsOnAnErrorThatIsNotANameTaken) {
+    const std::string path = PathOf(std::string(250, 'p'));  // fits, but not with ".corrupt-1"
+    WriteBytes(path, "not a database");
+    const std::string outcome = TryOpen(path);
+    EXPECT_EQ(outcome.rfind("threw: ", 0), 0u) << outcome;
+    EXPECT_NE(outcome.find("too long"), std::string::npos) << outcome;
+    EXPECT_EQ(outcome.find("no free name"), std::string::npos) << outcome;
+    EXPECT_EQ(ReadBytes(path), "not a database");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+// DeleteAll is committed once: keys written after it survive every later flush and a reopen, and keys
+// written before it are gone for good.
+TEST_F(PrefsTest, WritesAfterDeleteAllSurviveLaterFlushesAndAReopen) {
+    const std::string path = PathOf("prefs.db");
+    {
+        auto prefs = Prefs::Open(path);
+        prefs->SetInt("Old", 1);
+        prefs->SetString("OldText", "x");
+        prefs->Flush();
+        prefs->DeleteAll();
+        prefs->SetInt("First", 2);
+        prefs->Flush();
+        EXPECT_FALSE(prefs->HasPendingWrites());
+        prefs->Flush();
+        prefs->SetInt("Second", 3);
+        prefs->Flush();
+        prefs->SetFloat("Third", 4.5f);
+        prefs->Flush();
+    }
+    LogCapture logs;
+    auto prefs = Prefs::Open(path);
+    EXPECT_EQ(Problems(logs), 0u) << logs.Text();
+    EXPECT_EQ(prefs->GetInt("First"), 2);
+    EXPECT_EQ(prefs->GetInt("Second"), 3);
+    EXPECT_EQ(prefs->GetFloat("Third"), 4.5f);
+    EXPECT_FALSE(prefs->HasKey("Old"));
+    EXPECT_FALSE(prefs->HasKey("OldText"));
+}
+
+// A store whose every row is unreadable reads as empty, but DeleteAll still clears the rows on disk.
+TEST_F(PrefsTest, DeleteAllClearsAStoreOfOnlyUnreadableRows) {
+    const std::string path = PathOf("prefs.db");
+    { auto prefs = Prefs::Open(path); }
+    RunSql(path,
+           "INSERT INTO prefs VALUES ('UnknownKind', 9, 1, NULL, NULL);"
+           "INSERT INTO prefs VALUES ('IntWithText', 1, NULL, NULL, 'x');");
+    {
+        LogCapture logs;
+        auto prefs = Prefs::Open(path);
+        EXPECT_EQ(logs.CountLevel(LogLevel::Warning), 2u) << logs.Text();
+        EXPECT_FALSE(prefs->HasPendingWrites());
+        prefs->DeleteAll();
+        EXPECT_TRUE(prefs->HasPendingWrites());
+        prefs->Flush();
+        EXPECT_FALSE(prefs->HasPendingWrites());
+    }
+    LogCapture logs;
+    auto prefs = Prefs::Open(path);
+    EXPECT_EQ(Problems(logs), 0u) << logs.Text();
+    prefs.reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM prefs", -1, &count, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 0);
+    sqlite3_finalize(count);
+    sqlite3_close(db);
 }
 
 TEST(PrefsDefaultPath, FollowsXdgThenHome) {

@@ -2,7 +2,10 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cerrno>
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -22,6 +26,7 @@
 #include <unordered_set>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/base/PlatformError.h"
@@ -34,9 +39,25 @@ constexpr int kKindInt = 1;
 constexpr int kKindFloat = 2;
 constexpr int kKindString = 3;
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 500;
 constexpr const char* kMemoryPath = ":memory:";
 constexpr const char* kColumns[] = {"key", "kind", "int_value", "real_value", "text_value"};
+
+// How long SQLite may wait for another process's lock. A frame's flush waits a few milliseconds at
+// most and then backs off; opening and the flush before quitting are done once and may wait longer.
+constexpr int kFrameBusyMs = 2;
+constexpr int kOpenBusyMs = 1000;
+constexpr int kQuitBusyMs = 2000;
+// After a flush found the store locked, the next 1, 2, 4, ... (at most this many) flushes are skipped:
+// a lock held for long costs a short try about once a second of frames.
+constexpr int kMaxBackoffFlushes = 64;
+// Names tried for a damaged store: path.corrupt-1 to path.corrupt-<this>.
+constexpr int kMaxAsideNames = 10000;
+
+// The first 16 bytes of every SQLite database, and the first 8 of a rollback journal SQLite can play.
+constexpr char kDatabaseHeader[16] = "SQLite format 3";
+constexpr unsigned char kJournalHeader[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+// The files SQLite keeps beside a database; they belong to it and move with it.
+constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
 
 // Creates the store in an empty database (user_version = kSchemaVersion).
 constexpr const char* kCreateSql =
@@ -78,8 +99,9 @@ struct DatabaseDeleter {
 };
 using Database = std::unique_ptr<sqlite3, DatabaseDeleter>;
 
-// Why an open attempt failed: the file's contents are bad (move it aside), or something else is in
-// the way (locked, I/O error, no permission) and moving the file aside would not be right.
+// Why an open attempt failed: the file's contents are not a store (move it aside), or something else
+// is in the way (no permission, locked, I/O error, disk full, a path SQLite cannot take) and moving the
+// file aside would not be right.
 enum class Failure { None, Damaged, Other };
 
 Failure Classify(int rc) {
@@ -91,14 +113,17 @@ Failure Classify(int rc) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_FORMAT:
-        case SQLITE_CANTOPEN:
-            return Failure::Damaged;  // Open() moves aside only a path that exists.
+            return Failure::Damaged;
         case SQLITE_IOERR:
-            return rc == SQLITE_IOERR_SHORT_READ ? Failure::Damaged : Failure::Other;
+            return rc == SQLITE_IOERR_SHORT_READ ? Failure::Damaged : Failure::Other;  // a truncated file
         default:
+            // SQLITE_CANTOPEN, SQLITE_PERM, SQLITE_READONLY, SQLITE_AUTH, SQLITE_BUSY, SQLITE_LOCKED,
+            // SQLITE_FULL, SQLITE_NOMEM, other I/O errors: they say nothing about the contents.
             return Failure::Other;
     }
 }
+
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 bool IsFloatBitsOnly(float value) { return std::isnan(value) || (value == 0.0f && std::signbit(value)); }
 
@@ -110,56 +135,18 @@ bool SameValue(const Value& a, const Value& b) {
     return a == b;
 }
 
-bool PathExists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
-}
-
-// rename() that never replaces an existing target. 0 on success, else -1 with errno set.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return -1;
-    // The file system cannot refuse to replace: check first (no other writer is expected here).
-    if (PathExists(to)) {
-        errno = EEXIST;
-        return -1;
-    }
-    return std::rename(from.c_str(), to.c_str());
-}
-
-constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
-
-// Moves `path` and its SQLite sidecar files to path + ".corrupt-<N>" (+ the same suffixes), with the
-// smallest N for which none of those names exists. Returns the new path of the main file.
-std::string MoveAside(const std::string& path) {
-    for (int n = 1; n < 1000000; ++n) {
-        std::string aside = path + ".corrupt-" + std::to_string(n);
-        bool taken = PathExists(aside);
-        for (const char* suffix : kSidecars) taken = taken || PathExists(aside + suffix);
-        if (taken) continue;
-        if (RenameNoReplace(path, aside) != 0) {
-            if (errno == EEXIST) continue;
-            throw PlatformError("Preferences store '" + path + "' is damaged and cannot be moved aside to '" + aside +
-                                "': " + std::strerror(errno));
-        }
-        // The sidecars belong to the damaged file: a stale -wal left at `path` would be replayed into
-        // the fresh store.
-        for (const char* suffix : kSidecars) {
-            if (!PathExists(path + suffix)) continue;
-            if (RenameNoReplace(path + suffix, aside + suffix) != 0) {
-                throw PlatformError("Preferences store '" + path + "' was moved aside to '" + aside +
-                                    "' but its file '" + path + suffix +
-                                    "' cannot be moved along: " + std::strerror(errno));
-            }
-        }
-        return aside;
-    }
-    throw PlatformError("Preferences store '" + path + "' is damaged and no free name is left to move it aside");
-}
-
+// A path in a message: quoted, and cut in the middle when it is too long to read.
 std::string Quote(std::string_view text) {
+    constexpr std::size_t kMaxShown = 160;
+    constexpr std::size_t kKept = 70;
     std::string quoted = "'";
-    quoted += text;
+    if (text.size() <= kMaxShown) {
+        quoted += text;
+    } else {
+        quoted += text.substr(0, kKept);
+        quoted += "...";
+        quoted += text.substr(text.size() - kKept);
+    }
     quoted += '\'';
     return quoted;
 }
@@ -177,25 +164,154 @@ std::string Summary(std::string text) {
     return text;
 }
 
-}  // namespace
+[[noreturn]] void CannotOpen(const std::string& path, const std::string& why) {
+    throw PlatformError("Preferences store " + Quote(path) + " cannot be opened: " + why);
+}
 
-struct Prefs::Impl {
-    explicit Impl(std::string storePath) : path(std::move(storePath)) {}
+// Whether something stands at `path` (not following a final link). Any answer other than "there"
+// or "not there" (a name too long, no permission to look) is an error, never taken for "there".
+bool Exists(const std::string& path, const std::string& store) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0) return true;
+    if (errno == ENOENT) return false;
+    throw PlatformError("Preferences store " + Quote(store) + " is damaged and cannot be moved aside: " + Quote(path) +
+                        ": " + std::strerror(errno));
+}
 
+// rename() that never replaces an existing target. 0 on success, else -1 with errno set.
+int RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // The file system cannot refuse to replace: check first (no other writer is expected here).
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    if (errno != ENOENT) return -1;
+    return std::rename(from.c_str(), to.c_str());
+}
+
+// Moves `path` and its companion files to path + ".corrupt-<N>" (+ the same suffixes), with the
+// smallest N for which none of those names exists, and returns the new path. Stops at the first
+// error that is not a name already taken.
+std::string MoveAside(const std::string& path) {
+    for (int n = 1; n <= kMaxAsideNames; ++n) {
+        const std::string aside = path + ".corrupt-" + std::to_string(n);
+        bool taken = Exists(aside, path);
+        for (const char* suffix : kCompanions) taken = taken || Exists(aside + suffix, path);
+        if (taken) continue;
+        if (RenameNoReplace(path, aside) != 0) {
+            if (errno == EEXIST) continue;
+            throw PlatformError("Preferences store " + Quote(path) + " is damaged and cannot be moved aside to " +
+                                Quote(aside) + ": " + std::strerror(errno));
+        }
+        // The companions belong to the damaged file: a stale -wal or -journal left at `path` would be
+        // played into the fresh store.
+        for (const char* suffix : kCompanions) {
+            if (!Exists(path + suffix, path)) continue;
+            if (RenameNoReplace(path + suffix, aside + suffix) != 0) {
+                throw PlatformError("Preferences store " + Quote(path) + " was moved aside to " + Quote(aside) +
+                                    " but its file " + Quote(path + suffix) +
+                                    " cannot be moved along: " + std::strerror(errno));
+            }
+        }
+        return aside;
+    }
+    throw PlatformError("Preferences store " + Quote(path) + " is damaged and every name from " +
+                        Quote(path + ".corrupt-1") + " to .corrupt-" + std::to_string(kMaxAsideNames) + " is taken");
+}
+
+// The folder the store's companion files are created in must take new files.
+void CheckFolder(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) folder = ".";
+    if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+        CannotOpen(path, "cannot create files in its folder " + Quote(folder) + ": " + std::strerror(errno));
+    }
+}
+
+// Only a regular file the process may read and write, or a path where one can be created, is a store:
+// anything else is refused here, before SQLite touches it (SQLite would create its companion files
+// beside a device, and report a folder or a missing permission as a file it cannot open). Creates
+// missing parent folders. True when a file stands at `path`.
+bool CheckPath(const std::string& path) {
+    if (path.back() == '/') CannotOpen(path, "the path names a folder, not a file");
+    std::error_code ec;
+    const std::size_t length = std::filesystem::absolute(path, ec).string().size();
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    const std::size_t limit = vfs ? static_cast<std::size_t>(vfs->mxPathname) : 512;
+    if (ec || length >= limit) {
+        CannotOpen(path, "the path is too long (" + std::to_string(length) + " characters; SQLite takes at most " +
+                             std::to_string(limit - 1) + ")");
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) CannotOpen(path, "it is a folder, not a file");
+        if (!S_ISREG(st.st_mode)) CannotOpen(path, "it is not a regular file (a device, a pipe or a socket)");
+        if (::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) != 0) {
+            CannotOpen(path, std::string("it cannot be read and written: ") + std::strerror(errno));
+        }
+        CheckFolder(path);
+        return true;
+    }
+    if (errno != ENOENT) CannotOpen(path, std::strerror(errno));
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (ec) CannotOpen(path, "cannot create its folder " + Quote(parent.string()) + ": " + ec.message());
+    CheckFolder(path);
+    return false;
+}
+
+// True when the file exists and holds at least one byte.
+bool HasContent(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
+}
+
+bool StartsWithJournalHeader(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    char header[sizeof kJournalHeader] = {};
+    return in.read(header, sizeof header) && std::memcmp(header, kJournalHeader, sizeof header) == 0;
+}
+
+// A URI that opens the file alone, as it is: no lock, no journal, no log.
+std::string ImmutableUri(const std::string& path) {
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(path, ec).string();
+    std::string uri = "file://";
+    for (char c : absolute) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// One SQLite connection and the checks that tell a preferences store from anything else.
+struct Connection {
     std::string path;
-    Database db;  // declared first, so closed after the statements are finalized
-    Statement begin;
-    Statement commit;
-    Statement rollback;
-    Statement upsert;
-    Statement deleteOne;
-    Statement deleteAll;
+    Database db;
+    int lastRc = SQLITE_OK;
 
-    ValueMap values;
-    KeySet dirty;       // keys written or deleted since the last flush; memory holds what to store
-    KeySet unreadable;  // keys whose stored row could not be read: missing in memory, present on disk
-    bool deleteAllPending = false;
-    bool flushFailing = false;
+    explicit Connection(std::string storePath) : path(std::move(storePath)) {}
+
+    int Open(const std::string& name, int flags) {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+        db.reset(raw);
+        if (rc != SQLITE_OK) return lastRc = rc;
+        sqlite3_extended_result_codes(db.get(), 1);
+        sqlite3_busy_timeout(db.get(), kOpenBusyMs);
+        // Until the file has proven to be a healthy store, closing must not checkpoint or delete its
+        // -wal: a damaged store is moved aside with all of its files as they were.
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        return SQLITE_OK;
+    }
 
     std::string Error(int rc) const {
         std::string text = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
@@ -203,7 +319,8 @@ struct Prefs::Impl {
         return text;
     }
 
-    Failure Fail(int rc, std::string_view what, std::string& reason) const {
+    Failure Fail(int rc, std::string_view what, std::string& reason) {
+        lastRc = rc;
         reason = std::string(what) + ": " + Error(rc);
         Failure failure = Classify(rc);
         return failure == Failure::None ? Failure::Other : failure;
@@ -230,21 +347,11 @@ struct Prefs::Impl {
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
-    // Opens the database, checks that it is a preferences store (or empty), and loads every row.
-    Failure Load(std::string& reason) {
-        sqlite3* raw = nullptr;
-        int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        db.reset(raw);
-        if (rc != SQLITE_OK) return Fail(rc, "cannot open", reason);
-        sqlite3_extended_result_codes(db.get(), 1);
-        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-        // Until the file has proven to be a healthy store, closing must not checkpoint or delete its
-        // -wal: a damaged store is moved aside with all of its files as they were.
-        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-
-        // Inspect the layout before anything writes (switching to WAL rewrites the file header), so a
-        // file that is not ours is moved aside with its bytes untouched.
-        bool empty = true;
+    // Checks that the open database is a preferences store or empty, writing nothing (switching to WAL
+    // rewrites the file header), so a file that is not ours is moved aside with its bytes untouched.
+    Failure Inspect(std::string& reason, bool& empty) {
+        int rc = SQLITE_OK;
+        empty = true;
         bool hasTable = false;
         {
             Statement schema = Prepare("SELECT type, name FROM sqlite_master", rc);
@@ -260,49 +367,18 @@ struct Prefs::Impl {
             }
             if (rc != SQLITE_DONE) return Fail(rc, "cannot read the schema", reason);
         }
+        if (empty) return Failure::None;
+        if (!hasTable) {
+            reason = "unexpected layout: it has no table 'prefs'";
+            return Failure::Damaged;
+        }
+        if (Failure failure = CheckLayout(reason); failure != Failure::None) return failure;
         std::string text;
-        if (!empty) {
-            if (!hasTable) {
-                reason = "unexpected layout: it has no table 'prefs'";
-                return Failure::Damaged;
-            }
-            if (Failure failure = CheckLayout(reason); failure != Failure::None) return failure;
-            if ((rc = QueryText("PRAGMA quick_check", text)) != SQLITE_OK) return Fail(rc, "cannot check", reason);
-            if (text != "ok") {
-                reason = "integrity check failed: " + Summary(text);
-                return Failure::Damaged;
-            }
+        if ((rc = QueryText("PRAGMA quick_check", text)) != SQLITE_OK) return Fail(rc, "cannot check", reason);
+        if (text != "ok") {
+            reason = "integrity check failed: " + Summary(text);
+            return Failure::Damaged;
         }
-
-        if ((rc = QueryText("PRAGMA journal_mode=WAL", text)) != SQLITE_OK) {
-            return Fail(rc, "cannot set the journal mode", reason);
-        }
-        if (text != "wal" && text != "memory") {
-            Log::Warning("Preferences store " + Quote(path) + ": the file system refused WAL journaling (mode '" +
-                         text + "'); the store still works, with a slower commit");
-        }
-        if ((rc = sqlite3_exec(db.get(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
-            return Fail(rc, "cannot set synchronous mode", reason);
-        }
-        if (empty) {
-            if ((rc = sqlite3_exec(db.get(), kCreateSql, nullptr, nullptr, nullptr)) != SQLITE_OK) {
-                return Fail(rc, "cannot create the table", reason);
-            }
-        }
-
-        struct Named {
-            Statement* statement;
-            const char* sql;
-        };
-        const Named statements[] = {{&begin, "BEGIN IMMEDIATE"}, {&commit, "COMMIT"},
-                                    {&rollback, "ROLLBACK"},     {&upsert, kUpsertSql},
-                                    {&deleteOne, kDeleteOneSql}, {&deleteAll, kDeleteAllSql}};
-        for (const Named& named : statements) {
-            *named.statement = Prepare(named.sql, rc);
-            if (rc != SQLITE_OK) return Fail(rc, "cannot prepare statements", reason);
-        }
-        if (Failure failure = LoadRows(reason); failure != Failure::None) return failure;
-        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return Failure::None;
     }
 
@@ -334,6 +410,115 @@ struct Prefs::Impl {
             reason = "unexpected schema version " + version + " (expected " + std::to_string(kSchemaVersion) + ")";
             return Failure::Damaged;
         }
+        return Failure::None;
+    }
+};
+
+// A first look at an existing file, before the read-write open: through a read-only connection, which
+// never plays back or discards a journal and never writes the file, so a file found damaged here is
+// moved aside exactly as it was, companions included. Says Damaged only when sure; anything else is
+// left to the read-write open to judge.
+Failure LookAt(const std::string& path, std::string& reason) {
+    Connection probe(path);
+    if (probe.Open(path, SQLITE_OPEN_READONLY) != SQLITE_OK) return Failure::None;
+    sqlite3_busy_timeout(probe.db.get(), kFrameBusyMs);  // a store locked now is for the open to report
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(probe.db.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods) {
+        return Failure::None;
+    }
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK || size == 0) return Failure::None;  // an empty store
+    // Read through SQLite: a file descriptor of our own, once closed, would drop the locks SQLite holds.
+    char header[sizeof kDatabaseHeader] = {};
+    const int rc = file->pMethods->xRead(file, header, sizeof header, 0);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return Failure::None;
+    if (std::memcmp(header, kDatabaseHeader, sizeof header) != 0) {
+        reason = "it is not an SQLite database";
+        return Failure::Damaged;
+    }
+    bool empty = false;
+    const Failure failure = probe.Inspect(reason, empty);
+    if (failure != Failure::Other || probe.lastRc != SQLITE_READONLY_ROLLBACK) return failure;
+    // A -journal that SQLite would play back on opening. A real rollback journal is the recovery of a
+    // writer that died mid-transaction: let SQLite play it, then judge. Anything else SQLite would only
+    // delete, unread: judge the file without it.
+    if (StartsWithJournalHeader(path + "-journal") || HasContent(path + "-wal")) return Failure::None;
+    Connection alone(path);
+    if (alone.Open(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) != SQLITE_OK) return Failure::None;
+    return alone.Inspect(reason, empty) == Failure::Damaged ? Failure::Damaged : Failure::None;
+}
+
+}  // namespace
+
+struct Prefs::Impl {
+    explicit Impl(std::string storePath) : connection(std::move(storePath)), path(connection.path) {}
+
+    Connection connection;  // declared first, so closed after the statements are finalized
+    const std::string& path;
+    Statement begin;
+    Statement commit;
+    Statement rollback;
+    Statement upsert;
+    Statement deleteOne;
+    Statement deleteAll;
+
+    ValueMap values;
+    KeySet dirty;       // keys written or deleted since the last flush; memory holds what to store
+    KeySet unreadable;  // keys whose stored row could not be read: missing in memory, present on disk
+    bool deleteAllPending = false;
+    bool flushFailing = false;  // an error was logged; cleared by the next flush that succeeds
+    bool lockWarned = false;    // the store was found locked; cleared by the next flush that succeeds
+    int backoff = 0;            // flushes skipped after the last one that found the store locked
+    int skipFlushes = 0;        // flushes still to skip
+
+    sqlite3* db() const { return connection.db.get(); }
+    std::string Error(int rc) const { return connection.Error(rc); }
+    Failure Fail(int rc, std::string_view what, std::string& reason) { return connection.Fail(rc, what, reason); }
+    Statement Prepare(const char* sql, int& rc) { return connection.Prepare(sql, rc); }
+
+    // Opens the database for reading and writing, checks that it is a preferences store (or empty),
+    // switches it to WAL and loads every row.
+    Failure Load(std::string& reason) {
+        int rc = connection.Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        if (rc != SQLITE_OK) return Fail(rc, "cannot open", reason);
+        if (path != kMemoryPath && sqlite3_db_readonly(db(), "main") == 1) {
+            reason = "it can only be opened for reading";
+            return Failure::Other;
+        }
+        bool empty = true;
+        if (Failure failure = connection.Inspect(reason, empty); failure != Failure::None) return failure;
+
+        std::string text;
+        if ((rc = connection.QueryText("PRAGMA journal_mode=WAL", text)) != SQLITE_OK) {
+            return Fail(rc, "cannot set the journal mode", reason);
+        }
+        if (text != "wal" && text != "memory") {
+            Log::Warning("Preferences store " + Quote(path) + ": the file system refused WAL journaling (mode '" +
+                         text + "'); the store still works, with a slower commit");
+        }
+        if ((rc = sqlite3_exec(db(), "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+            return Fail(rc, "cannot set synchronous mode", reason);
+        }
+        if (empty) {
+            if ((rc = sqlite3_exec(db(), kCreateSql, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+                return Fail(rc, "cannot create the table", reason);
+            }
+        }
+
+        struct Named {
+            Statement* statement;
+            const char* sql;
+        };
+        const Named statements[] = {{&begin, "BEGIN IMMEDIATE"}, {&commit, "COMMIT"},
+                                    {&rollback, "ROLLBACK"},     {&upsert, kUpsertSql},
+                                    {&deleteOne, kDeleteOneSql}, {&deleteAll, kDeleteAllSql}};
+        for (const Named& named : statements) {
+            *named.statement = Prepare(named.sql, rc);
+            if (rc != SQLITE_OK) return Fail(rc, "cannot prepare statements", reason);
+        }
+        if (Failure failure = LoadRows(reason); failure != Failure::None) return failure;
+        sqlite3_db_config(db(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return Failure::None;
     }
 
@@ -514,8 +699,11 @@ struct Prefs::Impl {
         return Run(statement);
     }
 
-    void Flush() {
-        if (!HasPendingWrites()) return;
+    // Commits every pending write in one transaction, waiting at most `busyMs` for another process's
+    // lock. A store found locked backs the frame flushes off and is reported once; any other failure
+    // is logged once. Either way the writes stay pending.
+    void Commit(int busyMs) {
+        sqlite3_busy_timeout(db(), busyMs);
         int rc = Run(begin.get());
         const char* step = "begin";
         if (rc == SQLITE_OK && deleteAllPending) {
@@ -534,7 +722,19 @@ struct Prefs::Impl {
         }
         if (rc != SQLITE_OK) {
             const std::string error = Error(rc);
-            if (!sqlite3_get_autocommit(db.get())) Run(rollback.get());
+            if (!sqlite3_get_autocommit(db())) Run(rollback.get());
+            if (IsBusy(rc)) {
+                backoff = std::min(backoff == 0 ? 1 : backoff * 2, kMaxBackoffFlushes);
+                skipFlushes = backoff;
+                if (!lockWarned) {
+                    Log::Warning("Preferences store " + Quote(path) +
+                                 " is locked by another program; the changes are kept in memory and saved once "
+                                 "it lets go (" +
+                                 error + ")");
+                }
+                lockWarned = true;
+                return;
+            }
             if (!flushFailing) {
                 Log::Error("Preferences store " + Quote(path) + ": cannot save (" + step + " failed: " + error +
                            "); the changes are kept in memory and saving is retried");
@@ -544,10 +744,26 @@ struct Prefs::Impl {
         }
         dirty.clear();
         deleteAllPending = false;
-        if (flushFailing) {
+        backoff = 0;
+        skipFlushes = 0;
+        if (flushFailing || lockWarned) {
             Log::Info("Preferences store " + Quote(path) + ": saving works again");
             flushFailing = false;
+            lockWarned = false;
         }
+    }
+
+    void Flush() {
+        if (!HasPendingWrites()) return;
+        if (skipFlushes > 0) {
+            --skipFlushes;
+            return;
+        }
+        Commit(kFrameBusyMs);
+    }
+
+    void FlushBeforeQuit() {
+        if (HasPendingWrites()) Commit(kQuitBusyMs);
     }
 };
 
@@ -560,31 +776,41 @@ Prefs::Prefs(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Prefs::~Prefs() {
     Prefs* self = this;
     g_current.compare_exchange_strong(self, nullptr);
-    impl_->Flush();
+    impl_->FlushBeforeQuit();
+    if (impl_->HasPendingWrites()) {
+        Log::Error("Preferences store " + Quote(impl_->path) + " closed with unsaved changes: they are lost");
+    }
 }
 
 std::unique_ptr<Prefs> Prefs::Open(const std::string& path) {
     if (path.empty()) throw PlatformError("Preferences store: the path is empty");
-    const bool memory = path == kMemoryPath;
-    if (!memory) {
-        const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-        std::error_code ec;
-        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-        if (ec) {
-            throw PlatformError("Preferences store " + Quote(path) + ": cannot create its folder " +
-                                Quote(parent.string()) + ": " + ec.message());
-        }
-    }
-
     auto impl = std::make_unique<Impl>(path);
     std::string reason;
-    Failure failure = impl->Load(reason);
-    if (failure == Failure::None) return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
-    impl.reset();  // closes the file before it is moved
-    if (failure != Failure::Damaged || memory || !PathExists(path)) {
-        throw PlatformError("Preferences store " + Quote(path) + " cannot be opened: " + reason);
+    if (path == kMemoryPath) {
+        if (impl->Load(reason) != Failure::None) CannotOpen(path, reason);
+        return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
     }
 
+    const bool existed = CheckPath(path);
+    // Companions that our own look at the file created (an empty -wal and -shm) do not go along.
+    std::vector<std::string> companionsBefore;
+    for (const char* suffix : kCompanions) {
+        struct stat st;
+        if (::lstat((path + suffix).c_str(), &st) == 0) companionsBefore.emplace_back(suffix);
+    }
+    Failure failure = existed ? LookAt(path, reason) : Failure::None;
+    if (failure == Failure::None) {
+        failure = impl->Load(reason);
+        if (failure == Failure::None) return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
+    }
+    impl.reset();  // closes the file before it is moved
+    if (failure != Failure::Damaged) CannotOpen(path, reason);
+
+    for (const char* suffix : kCompanions) {
+        if (std::find(companionsBefore.begin(), companionsBefore.end(), suffix) == companionsBefore.end()) {
+            ::unlink((path + suffix).c_str());
+        }
+    }
     const std::string aside = MoveAside(path);
     Log::Warning("Preferences store " + Quote(path) + " cannot be read (" + reason + "); moved it aside to " +
                  Quote(aside) + " and started a fresh store");
@@ -634,6 +860,7 @@ bool Prefs::HasKey(std::string_view key) const { return impl_->values.find(key) 
 void Prefs::DeleteKey(std::string_view key) { impl_->DeleteKey(key); }
 void Prefs::DeleteAll() { impl_->DeleteAll(); }
 void Prefs::Flush() { impl_->Flush(); }
+void Prefs::FlushBeforeQuit() { impl_->FlushBeforeQuit(); }
 bool Prefs::HasPendingWrites() const { return impl_->HasPendingWrites(); }
 const std::string& Prefs::Path() const { return impl_->path; }
 

@@ -13,8 +13,12 @@ namespace platform {
 // from an in-memory map loaded at open; every write changes that map at once and is recorded as
 // pending (the last write or delete of a key wins). Flush() commits all pending writes in one
 // transaction; the engine calls it at the end of each frame, on pause, on focus loss and at quit, and
-// the destructor calls it too. A killed process therefore loses at most the writes since its last
-// Flush() and never leaves a damaged store.
+// the destructor calls FlushBeforeQuit(). A killed process therefore loses at most the writes since its
+// last Flush() and never leaves a damaged store.
+//
+// Another program holding the store's lock never stalls a frame: a frame's flush waits a few
+// milliseconds at most, then the next flushes back off (1, 2, 4, ... up to 64 of them are skipped), a
+// warning says so once, and the writes stay pending until the lock is gone.
 //
 // Kinds are kept apart: reading a key with another kind than it holds gives the default, and writing
 // a key with another kind replaces its value. Floats round-trip bit for bit (NaN, -0 and infinities
@@ -24,12 +28,21 @@ namespace platform {
 class Prefs {
 public:
     // Opens (or creates) the store at `path`; ":memory:" gives a store that keeps nothing. Missing
-    // parent directories are created. A store that cannot be opened or read (damaged file, not a
-    // database, unexpected layout) is moved aside to `path + ".corrupt-<N>"` (N chosen so nothing is
-    // overwritten; its -wal and -shm files go along), a warning names both paths, and a fresh store
-    // is started at `path`. Throws PlatformError only when no store can be had at `path`: a fresh one
-    // cannot be created there, the damaged one cannot be moved aside, or the store is locked or
-    // unreadable for a reason that says nothing about its contents (busy, I/O error, permissions).
+    // parent folders are created.
+    //
+    // Only a regular file the process may read and write, or a path where one can be created, can be
+    // a store. Anything else throws PlatformError with one line naming the path and the problem, and
+    // nothing is created, renamed or changed: a folder, a device, a pipe, a file the process may not
+    // read or write, a folder it may not create files in, a path longer than SQLite takes, a store
+    // another process holds exclusively, an I/O error.
+    //
+    // A file whose contents are not a store (not an SQLite database, a damaged one, another program's
+    // database, an unexpected layout or schema version) is moved aside to `path + ".corrupt-<N>"` (N
+    // chosen so nothing is overwritten) together with its -journal, -wal and -shm, their bytes
+    // unchanged; a warning names both paths and a fresh store is started at `path`. (A real rollback
+    // journal beside an SQLite file is played back first, as SQLite's recovery of a writer that died
+    // mid-transaction.) Throws PlatformError when the file cannot be moved aside or no fresh store can
+    // be created.
     static std::unique_ptr<Prefs> Open(const std::string& path);
     // A store that keeps nothing (the same as Open(":memory:")).
     static std::unique_ptr<Prefs> InMemory();
@@ -39,7 +52,7 @@ public:
 
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
-    // Flushes (a failure is logged, never thrown). Clears Current() when it points here.
+    // FlushBeforeQuit() (a failure is logged, never thrown). Clears Current() when it points here.
     ~Prefs();
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
@@ -54,10 +67,15 @@ public:
     void DeleteAll();
 
     // Commits every write since the last flush in one transaction. No-op when nothing changed
-    // (writing a key's current value again changes nothing). On failure the transaction is rolled
-    // back, an error is logged (once until a flush succeeds again) and the writes stay pending, so
-    // the next Flush() retries them; memory keeps the new values meanwhile.
+    // (writing a key's current value again changes nothing). Waits at most a few milliseconds for
+    // another program's lock; a store found locked is warned about once, and the next flushes back
+    // off before trying again. On any other failure the transaction is rolled back and an error is
+    // logged (once until a flush succeeds again). Either way the writes stay pending and memory keeps
+    // the new values.
     void Flush();
+    // The last flush before the program ends: tries at once, whatever the back-off, and waits up to
+    // two seconds for another program's lock.
+    void FlushBeforeQuit();
     bool HasPendingWrites() const;
     const std::string& Path() const;
 
