@@ -19,7 +19,7 @@ struct FlagRule {
 const FlagRule kFlags[] = {
     {"--help", false, true},  {"--content", true, true},    {"--log-level", true, true},  {"--prefs", true, false},
     {"--seed", true, false},  {"--headless", false, false}, {"--autoplay", false, false}, {"--seconds", true, false},
-    {"--speed", true, false}, {"--levels", true, false},
+    {"--speed", true, false}, {"--levels", true, false},    {"--script", true, false},
 };
 
 [[noreturn]] void Fail(const std::string& message) { throw CommandLine::UsageError("strondel: " + message); }
@@ -120,6 +120,9 @@ CommandLine::Options CommandLine::Parse(const std::vector<std::string>& argument
                                         "a factor of real time from 0.001 to 1000000");
         } else if (flag == "--levels") {
             options.levels = static_cast<int>(ParseInteger(flag, value, 1, 1000000, "a positive number of levels"));
+        } else if (flag == "--script") {
+            if (value.empty()) Fail("bad value for --script: '' (a scenario script file)");
+            options.scriptPath = value;
         }
     }
     if (options.contentDir.empty()) options.contentDir = DefaultContentDir();
@@ -164,7 +167,8 @@ std::string CommandLine::CommandHelp(const std::string& command) {
     }
     const std::string runFlags =
         "  --headless         no window: frames run on a virtual clock of 60 frames per second\n"
-        "  --seconds N        how long to run, in seconds of virtual real time (default 60)\n"
+        "  --seconds N        how long to run, in seconds of virtual real time (default 60; with\n"
+        "                     --levels, 300 per level; with --script, 1 after its last step)\n"
         "  --prefs PATH       the preferences store (default: $XDG_DATA_HOME/strondel/prefs.db);\n"
         "                     :memory: keeps nothing\n"
         "  --seed S           the random seed (default 1)\n"
@@ -175,7 +179,10 @@ std::string CommandLine::CommandHelp(const std::string& command) {
         "  --autoplay         the autopilot plays (not built yet: accepted and ignored)\n"
         "  --speed X          at most X times real time, from 0.001 to 1000000 (default: as fast as\n"
         "                     the machine goes)\n"
-        "  --levels N         stop after N levels (not used yet: the run ends after --seconds)\n";
+        "  --levels N         play until N levels are won (a driver wins each level a second after it\n"
+        "                     starts until the win panel exists); exit 1 if --seconds runs out first\n"
+        "  --script FILE      drive the run with a scenario script (a JSON list of steps, see README);\n"
+        "                     a bad script gives one line naming the step and exit 2\n";
     if (command == "play") {
         return "usage: strondel play [flags]\n"
                "\n"
@@ -185,11 +192,13 @@ std::string CommandLine::CommandHelp(const std::string& command) {
                runFlags;
     }
     return "usage: strondel run --headless [--seconds N] [--prefs PATH] [--seed S] [--content DIR]\n"
-           "                    [--log-level L] [--autoplay] [--speed X] [--levels N]\n"
+           "                    [--log-level L] [--autoplay] [--speed X] [--levels N] [--script FILE]\n"
            "\n"
-           "Opens the preferences, loads and checks the content, boots the scene ManagerScene and runs\n"
-           "frames until N seconds have passed, then prints a JSON summary on stdout (seconds, frames,\n"
-           "scenes loaded) and exits 0. A content problem at start-up gives a one-line error and exit 2.\n"
+           "Opens the preferences, loads and checks the content, boots from the scene EmptyScene as a\n"
+           "player's copy does and runs frames until N seconds have passed (or N levels are won), printing\n"
+           "a progress line on stderr for each level event, then prints a JSON summary on stdout (the run's\n"
+           "figures and the game's state) and exits 0. A content problem at start-up gives a one-line error\n"
+           "and exit 2; a store that cannot be opened, exit 1.\n"
            "Without --headless the window would open; it is not built yet, so run says so and runs headless.\n"
            "\n" +
            runFlags;

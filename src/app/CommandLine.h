@@ -31,6 +31,7 @@ public:
         bool secondsGiven = false;
         double speed = 0.0;  // 0: as fast as the machine goes; else from kMinSpeed to kMaxSpeed
         int levels = 0;      // 0: no limit
+        std::string scriptPath;
     };
 
     // The range of --speed: slower would make a frame's wait overflow the clock, faster means nothing.

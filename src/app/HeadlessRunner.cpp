@@ -2,10 +2,15 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <thread>
 
 #include <nlohmann/json.hpp>
+
+#include "app/LevelProgress.h"
+#include "app/ScenarioScript.h"
+#include "app/StateDump.h"
 
 #include "platform/base/Log.h"
 #include "platform/base/LogCapture.h"
@@ -22,13 +27,34 @@
 namespace app {
 namespace {
 
-constexpr const char* kBootScene = "ManagerScene";
+// A player's copy starts here: its unloader brings up the manager scene, which loads the levels.
+constexpr const char* kBootScene = "EmptyScene";
+// Game seconds a run with --levels may take per level before it gives up.
+constexpr double kSecondsPerLevel = 300.0;
+// A scripted run without --seconds ends this long after its last step.
+constexpr double kSecondsAfterScript = 1.0;
 // The run keeps counts of every line and only its last lines, however long it goes.
 constexpr std::size_t kLogTail = 32;
 
 }  // namespace
 
 int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, std::ostream& err) {
+    // A bad script is refused before anything runs or is stored.
+    std::optional<ScenarioScript> script;
+    if (!options.scriptPath.empty()) {
+        try {
+            script = ScenarioScript::Load(options.scriptPath);
+        } catch (const ScenarioScript::Error& e) {
+            err << "strondel: " << e.what() << '\n';
+            return 2;
+        }
+    }
+    double seconds = options.seconds;
+    if (!options.secondsGiven && options.levels > 0) seconds = kSecondsPerLevel * options.levels;
+    if (!options.secondsGiven && script) {
+        seconds = (script->steps().empty() ? 0.0 : script->steps().back().at) + kSecondsAfterScript;
+    }
+
     // Counts from the start: opening the store may already warn (a damaged one is moved aside).
     platform::LogCapture logs(kLogTail);
     std::unique_ptr<platform::Prefs> prefs;
@@ -46,6 +72,8 @@ int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, 
     std::size_t frames = 0;
     std::vector<std::string> scenesAtEnd;
     std::size_t scenesLoaded = 0;
+    int levelsWon = 0;
+    std::string endState;
     {
         platform::Engine engine(platform::EngineConfig{true, 1.0 / 60.0, options.seed});
         // The local analytics and social-SDK backends write beside the store (nothing for ":memory:").
@@ -65,9 +93,17 @@ int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, 
             err << "strondel: the content has no scene " << kBootScene << '\n';
             exitCode = 2;
         } else {
+            LevelProgress progress(err, options.levels);
+            ScenarioScript::Host host;
+            // Buttons come with the UI; until then a button step is reported as not found.
+            host.pressButton = [](const std::string&) { return false; };
+            int dumps = 0;
+            host.dump = [&] { out << StateDump::Json("dump " + std::to_string(++dumps)) << '\n'; };
             const auto wallStart = std::chrono::steady_clock::now();
             const std::uint64_t firstFrame = platform::Time::FrameCount();
-            while (platform::Time::RealTimePrecise() + 1e-9 < options.seconds && !engine.QuitRequested()) {
+            while (platform::Time::RealTimePrecise() + 1e-9 < seconds && !engine.QuitRequested() && !progress.Done()) {
+                progress.Update();
+                if (script) script->RunDue(platform::Time::GameTimePrecise(), host);
                 engine.RunFrame();
                 if (options.speed > 0.0) {
                     // Paced: never ahead of `speed` times the wall clock. The range of --speed keeps
@@ -80,6 +116,8 @@ int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, 
                 }
             }
             frames = platform::Time::FrameCount() - firstFrame;
+            levelsWon = progress.levelsWon();
+            endState = StateDump::Json("end");
             scenesLoaded = engine.scenes().completedLoadCount();
             for (int i = 0; i < engine.scenes().sceneCount(); ++i) {
                 scenesAtEnd.push_back(engine.scenes().GetSceneAt(i)->name());
@@ -93,8 +131,9 @@ int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, 
     prefs->FlushBeforeQuit();
     if (exitCode != 0) return exitCode;
 
-    nlohmann::ordered_json summary;
-    summary["seconds"] = options.seconds;
+    nlohmann::ordered_json summary = nlohmann::ordered_json::parse(endState);
+    summary.erase("dump");
+    summary["seconds"] = seconds;
     summary["frames"] = frames;
     summary["seed"] = options.seed;
     summary["autoplay"] = options.autoplay;
@@ -102,7 +141,12 @@ int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, 
     summary["scenes"] = scenesAtEnd;
     summary["warnings"] = logs.CountLevel(platform::LogLevel::Warning);
     summary["errors"] = logs.CountLevel(platform::LogLevel::Error);
-    out << summary.dump() << '\n';
+    summary["levelsWon"] = levelsWon;
+    out << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    if (options.levels > 0 && levelsWon < options.levels) {
+        err << "strondel: run: won " << levelsWon << " of " << options.levels << " levels in " << seconds << " s\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -857,6 +857,23 @@ void Prefs::SetInt(std::string_view key, int value) { impl_->SetNumber(key, valu
 void Prefs::SetFloat(std::string_view key, float value) { impl_->SetNumber(key, value); }
 void Prefs::SetString(std::string_view key, std::string_view value) { impl_->SetString(key, value); }
 bool Prefs::HasKey(std::string_view key) const { return impl_->values.find(key) != impl_->values.end(); }
+
+Prefs::Kind Prefs::KindOf(std::string_view key) const {
+    auto it = impl_->values.find(key);
+    if (it == impl_->values.end()) return Kind::None;
+    if (std::holds_alternative<int>(it->second)) return Kind::Int;
+    if (std::holds_alternative<float>(it->second)) return Kind::Float;
+    return Kind::String;
+}
+
+std::vector<std::string> Prefs::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(impl_->values.size());
+    for (const auto& entry : impl_->values) keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
 void Prefs::DeleteKey(std::string_view key) { impl_->DeleteKey(key); }
 void Prefs::DeleteAll() { impl_->DeleteAll(); }
 void Prefs::Flush() { impl_->Flush(); }

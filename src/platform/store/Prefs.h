@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -63,6 +64,11 @@ public:
     void SetString(std::string_view key, std::string_view value);
     // True when the key holds a value of any kind.
     bool HasKey(std::string_view key) const;
+    // The kind a key holds, for readers that list the store (state dumps); None when absent.
+    enum class Kind { None, Int, Float, String };
+    Kind KindOf(std::string_view key) const;
+    // Every key that holds a value, sorted.
+    std::vector<std::string> Keys() const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 

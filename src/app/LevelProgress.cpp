@@ -1,0 +1,118 @@
+#include "app/LevelProgress.h"
+
+#include <cstdio>
+
+#include "framework/events/EventManager.h"
+#include "framework/events/EventRunner.h"
+#include "framework/events/IntArgs.h"
+#include "framework/events/Listener.h"
+#include "levelflow/LevelManager.h"
+#include "platform/loop/Time.h"
+#include "platform/store/Prefs.h"
+
+namespace app {
+namespace {
+
+using Orbek::Managers::MainManager;
+using Orbek::Managers::Events::EventArgs;
+using Orbek::Managers::Events::EventRunner;
+using Orbek::Managers::Events::Listener;
+
+std::string CurrentScene(const MainManager* main) {
+    return main ? Orbek::Managers::LevelManager::NameFromPath(main->lastLoadedScene) : std::string();
+}
+
+int StoredLevel() {
+    const platform::Prefs* prefs = platform::Prefs::Current();
+    return prefs ? prefs->GetInt("Level", 0) : 0;
+}
+
+}  // namespace
+
+LevelProgress::LevelProgress(std::ostream& err, int levelsToWin) : err_(err), levelsToWin_(levelsToWin) {}
+
+LevelProgress::~LevelProgress() { Unhook(); }
+
+void LevelProgress::Hook(MainManager& main) {
+    auto* bus = main.EventManager();
+    bus->Register(EventTypes::LevelLoaded, Listener::Of<&LevelProgress::OnLoaded>(this));
+    bus->Register(EventTypes::LevelStart, Listener::Of<&LevelProgress::OnStarted>(this));
+    bus->Register(EventTypes::LevelSuccess, Listener::Of<&LevelProgress::OnSuccess>(this));
+    bus->Register(EventTypes::LevelFail, Listener::Of<&LevelProgress::OnFail>(this));
+    main_ = &main;
+}
+
+void LevelProgress::Unhook() {
+    MainManager* main = main_.Get();
+    if (!main || !main->EventManager()) return;
+    auto* bus = main->EventManager();
+    bus->Unregister(EventTypes::LevelLoaded, Listener::Of<&LevelProgress::OnLoaded>(this));
+    bus->Unregister(EventTypes::LevelStart, Listener::Of<&LevelProgress::OnStarted>(this));
+    bus->Unregister(EventTypes::LevelSuccess, Listener::Of<&LevelProgress::OnSuccess>(this));
+    bus->Unregister(EventTypes::LevelFail, Listener::Of<&LevelProgress::OnFail>(this));
+    main_.Reset();
+}
+
+void LevelProgress::Update() {
+    if (!main_) {
+        MainManager* main = MainManager::Existing();
+        if (main && main->EventManager()) Hook(*main);
+        return;
+    }
+    const double now = platform::Time::GameTimePrecise();
+    if (winAt_ >= 0.0 && now + 1e-9 >= winAt_) {
+        winAt_ = -1.0;
+        finishAt_ = now + kFinishAfter;
+        EventRunner::LevelSuccess();
+    } else if (finishAt_ >= 0.0 && now + 1e-9 >= finishAt_) {
+        finishAt_ = -1.0;
+        EventRunner::LevelFinish();
+    }
+}
+
+void LevelProgress::Line(const std::string& what, int levelIndex) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.2f", platform::Time::GameTimePrecise());
+    err_ << "strondel: " << time << " s: level " << levelIndex << " (" << CurrentScene(main_.Get()) << ") " << what
+         << '\n';
+}
+
+void LevelProgress::OnLoaded(EventArgs*) {
+    if (loadedLinesOwed_ > 0) {
+        --loadedLinesOwed_;  // already printed by the start it raised
+        return;
+    }
+    Line("loaded", StoredLevel());
+    ++loadedLines_;
+}
+
+void LevelProgress::OnStarted(EventArgs* args) {
+    auto* index = dynamic_cast<Orbek::Managers::Events::IntArgs*>(args);
+    levelIndex_ = index ? index->value : StoredLevel();
+    // Without a start button the level starts from inside its LevelLoaded dispatch, before this
+    // listener's turn in it: the loaded line comes first all the same.
+    if (loadedLines_ <= startedLines_) {
+        Line("loaded", levelIndex_);
+        ++loadedLines_;
+        ++loadedLinesOwed_;
+    }
+    Line("started", levelIndex_);
+    ++startedLines_;
+    if (levelsToWin_ > 0 && levelsWon_ >= levelsToWin_) {
+        nextStarted_ = true;
+    } else if (levelsToWin_ > 0) {
+        winAt_ = platform::Time::GameTimePrecise() + kWinAfter;
+    }
+}
+
+void LevelProgress::OnSuccess(EventArgs*) {
+    ++levelsWon_;
+    Line("won", levelIndex_);
+}
+
+void LevelProgress::OnFail(EventArgs*) {
+    winAt_ = -1.0;
+    Line("failed", levelIndex_);
+}
+
+}  // namespace app
