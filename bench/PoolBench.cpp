@@ -27,7 +27,7 @@ void BM_PoolTakeAndReturn(benchmark::State& state) {
     main.eventManager = std::make_unique<Orbek::Managers::Events::EventManager>();
     main.eventManager->Initialize();
     platform::SceneObject& holder = world.Make("Pools");
-    auto& pools = holder.AddComponent<Orbek::Managers::PoolingManager>();
+    auto& pools = *holder.AddComponent<Orbek::Managers::PoolingManager>();
     pools.poolParent = &holder.transform();
     pools.poolingData = content.library().GetAsset<Orbek::Managers::Pool::ScriptablePooling>("Pools");
     main.poolingManager = &pools;

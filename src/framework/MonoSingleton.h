@@ -1,8 +1,8 @@
 #pragma once
 
-#include <mutex>
 #include <string>
 
+#include "platform/base/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/objects/Behaviour.h"
 #include "platform/objects/Handle.h"
@@ -14,22 +14,35 @@ namespace Orbek::Utility {
 // T in the loaded scenes, or creates an object named "<full type name> (Singleton)" carrying a T.
 // Once the application quits or the instance is destroyed, Instance still finds a live one but
 // never creates a new one: a singleton made during shutdown would run without its references.
+// Instance is called from the game loop's thread only, so it takes no lock: the callbacks of a
+// new T run inside it and may ask for T (or for a singleton that asks for T) again. They get the
+// T being created, which is in its scene by then; should that T not be findable (it deactivated
+// itself), the nested call logs an error and gives null rather than make a second one.
 template <class T>
 class MonoSingleton : public platform::Behaviour {
 public:
     static T* Instance() {
         (void)registered_;
-        std::lock_guard<std::mutex> guard(m_Lock);
         platform::Engine* engine = platform::Engine::Current();
         if (!engine) return nullptr;
         if (!m_Instance || m_ShuttingDown) {
             if (T* found = engine->scenes().template FindObjectOfType<T>(false)) m_Instance = found;
         }
         if (!m_Instance && !m_ShuttingDown && !engine->IsShuttingDown()) {
+            if (m_Creating) {
+                platform::Log::Error(platform::Object::TypeNameOf<T>() +
+                                     ".Instance was asked for while it is being created, and the new one cannot "
+                                     "be found; no second one is made");
+                return nullptr;
+            }
+            struct Creating {
+                Creating() { m_Creating = true; }
+                ~Creating() { m_Creating = false; }
+            } creating;
             platform::SceneObject& object =
                 platform::SceneObject::Create(platform::Object::TypeNameOf<T>() + " (Singleton)");
-            m_Instance = &object.AddComponent<T>();
-            m_ShuttingDown = false;
+            // None when the new T's callbacks destroyed it; then its OnDestroy has marked the end.
+            m_Instance = object.AddComponent<T>();
         }
         return m_Instance.Get();
     }
@@ -37,9 +50,9 @@ public:
     static bool ShuttingDown() { return m_ShuttingDown; }
     // A new run (a fresh engine in tests) starts with no instance and no shutdown mark.
     static void ResetForNewRun() {
-        std::lock_guard<std::mutex> guard(m_Lock);
         m_Instance.Reset();
         m_ShuttingDown = false;
+        m_Creating = false;
     }
 
     void OnAppQuit() override { m_ShuttingDown = true; }
@@ -50,7 +63,7 @@ protected:
 
 private:
     static inline bool m_ShuttingDown = false;
-    static inline std::mutex m_Lock;
+    static inline bool m_Creating = false;
     static inline platform::Handle<T> m_Instance;
     static inline const bool registered_ = platform::Engine::AddRunReset(&MonoSingleton::ResetForNewRun);
 };

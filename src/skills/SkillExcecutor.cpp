@@ -28,7 +28,8 @@ SkillExcecutor* SkillExcecutor::GetOrAddExecutor(platform::SceneObject& target, 
         platform::Log::Error("SkillExcecutor: \"" + std::string(executorClass) + "\" is not an executor kind");
         return nullptr;
     }
-    return dynamic_cast<SkillExcecutor*>(&target.AddComponent(std::move(made)));
+    // None when its own callbacks destroyed it.
+    return dynamic_cast<SkillExcecutor*>(target.AddComponent(std::move(made)).Get());
 }
 
 STRONDEL_REGISTER(SkillExcecutor, "SkillExcecutor", platform::TypeKind::Component);

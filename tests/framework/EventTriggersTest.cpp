@@ -25,7 +25,7 @@ TEST(EventTriggers, GameEventListenerJoinsWhenCreatedAndLeavesWhenDestroyed) {
     platform::SceneObject& target = world.Make("target");
     platform::SceneObject& holder = world.Make("holder");
     holder.SetActive(false);
-    auto& listener = holder.AddComponent<GameEventListener>();
+    auto& listener = *holder.AddComponent<GameEventListener>();
     listener._GameEvent = &event;
     listener._GameEventTrigger.Add(target, "SetActive", platform::MethodArgument::FromBool(false));
     EXPECT_EQ(event.ListenerCount(), 0u) << "not created while inactive";

@@ -49,7 +49,7 @@ struct Pointer {
         InputFeed::SetScreenSize(screenWidth, 1920);
         platform::SceneObject& object = world.Make("Input");
         object.SetActive(false);
-        input = &object.AddComponent<InputManager>();
+        input = &*object.AddComponent<InputManager>();
         input->sensitivity = sensitivity;  // authored before the behaviour is created
         object.SetActive(true);
         world.Step();

@@ -28,7 +28,7 @@ public:
 };
 
 LevelThing& AddThing(platform::SceneObject& object, std::string label, int priority) {
-    LevelThing& thing = object.AddComponent<LevelThing>();
+    LevelThing& thing = *object.AddComponent<LevelThing>();
     thing.label = std::move(label);
     thing.priorityLevel = priority;
     return thing;
@@ -51,7 +51,7 @@ TEST(OrderedStartup, StartsEveryLevelObjectOnceInAscendingPriorityInactiveOnesIn
     AddThing(pooled, "pooled", 7);
     pooled.SetActive(false);
     poolParent.SetActive(false);
-    world.Make("faulty").AddComponent<FaultyThing>().priorityLevel = 1;
+    world.Make("faulty").AddComponent<FaultyThing>()->priorityLevel = 1;
 
     QoMonoBehaviour::setLog(true);
     QoMonoBehaviour::Initialize();

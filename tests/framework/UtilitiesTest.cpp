@@ -21,9 +21,9 @@ struct Marker : platform::Behaviour {};
 TEST(Extensions, ComponentsInChildrenWithoutParentSkipsTheFirstAndInactiveChildren) {
     TestWorld world;
     platform::SceneObject& root = world.Make("root");
-    Marker& own = root.AddComponent<Marker>();
+    Marker& own = *root.AddComponent<Marker>();
     platform::SceneObject& a = world.Make("a", &root);
-    Marker& inA = a.AddComponent<Marker>();
+    Marker& inA = *a.AddComponent<Marker>();
     platform::SceneObject& off = world.Make("off", &root);
     off.AddComponent<Marker>();
     off.SetActive(false);
@@ -72,7 +72,7 @@ TEST(Extensions, RandomValueLiesInTheRangeWithARandomSign) {
         sawPositive |= v > 0;
     }
     EXPECT_TRUE(sawNegative && sawPositive);
-    platform::Rigidbody& rb = world.Make("body").AddComponent<platform::Rigidbody>();
+    platform::Rigidbody& rb = *world.Make("body").AddComponent<platform::Rigidbody>();
     RigidbodyExtension::RandomDash(rb, 1.0f, 1.0f);
     const glm::vec3 f = rb.PendingForce();
     EXPECT_FLOAT_EQ(std::fabs(f.x) + std::fabs(f.y) + std::fabs(f.z), 3.0f);

@@ -89,7 +89,7 @@ TEST(LevelLoading, TheCompletionActionRunsAfterTheLoadersSceneIsGone) {
                                                     Listener::Of<&testsupport::LevelEvents::Finished>(&events));
 
     platform::Scene& carrier = world.engine().scenes().CreateScene("scenes/Carrier");
-    LevelLoader& loader = platform::SceneObject::Create("Loader", &carrier).AddComponent<LevelLoader>();
+    LevelLoader& loader = *platform::SceneObject::Create("Loader", &carrier).AddComponent<LevelLoader>();
     int completed = 0;
     bool farLoadedThen = false;
     Orbek::Utility::SceneReference far;

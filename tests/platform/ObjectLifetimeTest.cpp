@@ -40,7 +40,7 @@ TEST(ObjectLifetime, HandlesReadNoneOnceTheirTargetIsDestroyed) {
     std::vector<std::string> journal;
     TestWorld world;
     SceneObject& object = world.Make("Target");
-    Recorder& recorder = object.AddComponent<Recorder>(&journal);
+    Recorder& recorder = *object.AddComponent<Recorder>(&journal);
     Handle<SceneObject> objectHandle(object);
     Handle<Recorder> componentHandle(recorder);
 

@@ -60,7 +60,7 @@ struct PoolWorld {
         main->eventManager = std::make_unique<Orbek::Managers::Events::EventManager>();
         main->eventManager->Initialize();
         platform::SceneObject& holder = world->Make("Pools");
-        pools = &holder.AddComponent<PoolingManager>();
+        pools = &*holder.AddComponent<PoolingManager>();
         pools->poolParent = &holder.transform();
         pools->poolingData = content.library().GetAsset<ScriptablePooling>("PoolTable");
         main->poolingManager = pools;

@@ -36,10 +36,11 @@ public:
         if (parent) o.transform().SetParent(&parent->transform(), false);
         return o;
     }
-    // An object that carries one behaviour of type T.
+    // An object that carries one behaviour of type T. Throws MissingReferenceError when the
+    // behaviour's own callbacks destroyed it (use AddComponent's handle to test that case).
     template <class T, class... Args>
     T& MakeWith(std::string name = "Object", Args&&... args) {
-        return Make(std::move(name)).AddComponent<T>(std::forward<Args>(args)...);
+        return *Make(std::move(name)).AddComponent<T>(std::forward<Args>(args)...);
     }
 
     void Step(int frames = 1) { engine_.Step(frames); }

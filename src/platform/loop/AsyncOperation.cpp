@@ -13,6 +13,12 @@ void AsyncOperation::OnCompleted(std::function<void()> callback) {
     completed_.push_back(std::move(callback));
 }
 
+void AsyncOperation::Fail() {
+    if (done_) return;
+    failed_ = true;
+    Complete();
+}
+
 void AsyncOperation::Complete() {
     if (done_) return;
     done_ = true;

@@ -9,15 +9,19 @@ namespace platform {
 class AsyncOperation {
 public:
     bool isDone() const { return done_; }
+    // Done without doing its work (a scene whose build failed); the error is in the log.
+    bool failed() const { return failed_; }
     float progress() const { return progress_; }
     // Runs `callback` when the operation completes (at once when it already has).
     void OnCompleted(std::function<void()> callback);
 
     void SetProgress(float progress) { progress_ = progress; }
     void Complete();
+    void Fail();
 
 private:
     bool done_ = false;
+    bool failed_ = false;
     float progress_ = 0.0f;
     std::vector<std::function<void()>> completed_;
 };

@@ -264,7 +264,8 @@ void Engine::RunActivationCallbacks(const std::vector<ObjectId>& changed) {
         for (ObjectId id : *behaviours) {
             auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id));
             if (!b) continue;
-            if (!object->activeInHierarchy_) b->StopAllRoutines();
+            // Components never change object: while the behaviour is there, so is its owner.
+            if (!b->Owner()->activeInHierarchy_) b->StopAllRoutines();
             RefreshBehaviour(*b);
         }
     }
@@ -273,7 +274,7 @@ void Engine::RunActivationCallbacks(const std::vector<ObjectId>& changed) {
 // ---- destruction ----
 
 void Engine::Destroy(SceneObject& object) {
-    if (!object.destroying_) pendingDestroy_.push_back(object.Id());
+    if (!object.IsDestructionUnderWay()) pendingDestroy_.push_back(object.Id());
 }
 
 void Engine::Destroy(Component& component) {
@@ -282,9 +283,10 @@ void Engine::Destroy(Component& component) {
 
 void Engine::ApplyPendingDestroys() {
     while (!pendingDestroy_.empty()) {
-        std::vector<ObjectId> batch;
-        batch.swap(pendingDestroy_);
-        for (ObjectId id : batch) {
+        // Swapped with a kept list, so neither buffer is given up and the frame allocates nothing.
+        ScratchIds batch;
+        batch->swap(pendingDestroy_);
+        for (ObjectId id : *batch) {
             Object* object = ObjectRegistry::Resolve(id);
             if (auto* o = dynamic_cast<SceneObject*>(object)) {
                 DestroyImmediate(*o);
@@ -295,42 +297,82 @@ void Engine::ApplyPendingDestroys() {
     }
 }
 
-void Engine::CollectSubtree(SceneObject& root, std::vector<ObjectId>& out) {
-    root.ForEachInHierarchy([&out](SceneObject& o) { out.push_back(o.Id()); });
+template <class F>
+void Engine::ForEachInDestruction(SceneObject& root, F&& visit) {
+    visit(root);
+    for (std::size_t i = 0; i < root.children_.size(); ++i) {
+        SceneObject& child = *root.children_[i];
+        if (child.destroyPhase_ == SceneObject::DestroyPhase::None) ForEachInDestruction(child, visit);
+    }
+}
+
+void Engine::DisableForDestroy(Behaviour& behaviour) {
+    behaviour.StopAllRoutines();
+    RefreshBehaviour(behaviour);  // leaves the live set with OnDisable: a destroyed one is never live
+}
+
+void Engine::SendOnDestroy(Behaviour& behaviour) {
+    if (behaviour.destroyCallbackSent_ || !behaviour.created_) return;
+    behaviour.destroyCallbackSent_ = true;
+    behaviour.destroying_ = true;
+    Contain(&behaviour, "OnDestroy", [&behaviour] { behaviour.OnDestroy(); });
 }
 
 void Engine::DestroyImmediate(SceneObject& object) {
-    if (object.destroying_) return;
-    std::vector<ObjectId> subtree;
-    CollectSubtree(object, subtree);
-    std::vector<ObjectId> behaviours;
-    for (ObjectId id : subtree) {
-        auto* o = static_cast<SceneObject*>(ObjectRegistry::Resolve(id));
-        if (!o) continue;
-        o->destroying_ = true;
-        for (const auto& c : o->components_) {
-            if (c->AsBehaviour()) behaviours.push_back(c->Id());
+    if (object.IsDestructionUnderWay()) return;
+    const ObjectId id = object.Id();
+
+    // Disabled callbacks first: the tree turns dying, so it leaves every query and goes inactive,
+    // and the OnDisable calls run as for any deactivation. From here nothing in the tree can go
+    // live again; an object parented under it is disabled as it arrives.
+    object.destroyPhase_ = SceneObject::DestroyPhase::Disabling;
+    object.RefreshPlace(object.scene_, object.parent_ && object.parent_->destroying_);
+    OnActivationChanged(object);
+
+    // Then the destroyed callbacks. The tree is sealed: nothing leaves it any more, and what joins
+    // it is destroyed too.
+    auto* dying = static_cast<SceneObject*>(ObjectRegistry::Resolve(id));
+    if (!dying) return;
+    dying->destroyPhase_ = SceneObject::DestroyPhase::Destroying;
+    SendDestroyCallbacks(id);
+
+    // Then the memory.
+    if (auto* still = static_cast<SceneObject*>(ObjectRegistry::Resolve(id))) FreeDestroyed(*still);
+}
+
+void Engine::SendDestroyCallbacks(ObjectId rootId) {
+    // Repeated until a pass finds nothing new: callbacks may parent created objects under the tree.
+    for (;;) {
+        auto* root = static_cast<SceneObject*>(ObjectRegistry::Resolve(rootId));
+        if (!root) return;
+        ScratchIds pending;
+        ForEachInDestruction(*root, [&pending](SceneObject& o) {
+            for (const auto& c : o.components_) {
+                Behaviour* b = c->AsBehaviour();
+                if (b && b->created_ && !b->destroyCallbackSent_) pending->push_back(b->Id());
+            }
+        });
+        if (pending->empty()) return;
+        for (ObjectId id : *pending) {
+            if (auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id))) SendOnDestroy(*b);
         }
     }
-    // Disabled callbacks first, then destroyed callbacks, then the memory goes.
-    for (ObjectId id : behaviours) {
-        auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id));
-        if (!b) continue;
-        b->StopAllRoutines();
-        if (b->live_) {
-            GoDormant(*b);
-            Contain(b, "OnDisable", [b] { b->OnDisable(); });
+}
+
+void Engine::FreeDestroyed(SceneObject& root) {
+    // Destructions further up the stack free their own objects when they complete.
+    ScratchIds nested;
+    ForEachInDestruction(root, [&nested](SceneObject& o) {
+        for (const auto& child : o.children_) {
+            if (child->destroyPhase_ != SceneObject::DestroyPhase::None) nested->push_back(child->Id());
+        }
+    });
+    for (ObjectId id : *nested) {
+        if (auto* o = static_cast<SceneObject*>(ObjectRegistry::Resolve(id))) {
+            scenes_.AdoptOrphan(o->DetachFromOwner());
         }
     }
-    for (ObjectId id : behaviours) {
-        auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id));
-        if (!b || !b->created_) continue;
-        b->destroying_ = true;
-        Contain(b, "OnDestroy", [b] { b->OnDestroy(); });
-    }
-    auto* still = static_cast<SceneObject*>(ObjectRegistry::Resolve(subtree.front()));
-    if (!still) return;
-    std::unique_ptr<SceneObject> owned = still->DetachFromOwner();
+    std::unique_ptr<SceneObject> owned = root.DetachFromOwner();
     owned.reset();
 }
 
@@ -342,13 +384,9 @@ void Engine::DestroyImmediate(Component& component) {
     }
     component.destroying_ = true;
     const ObjectId id = component.Id();
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
-        b->StopAllRoutines();
-        if (b->live_) {
-            GoDormant(*b);
-            Contain(b, "OnDisable", [b] { b->OnDisable(); });
-        }
-        if (ObjectRegistry::Resolve(id) && b->created_) Contain(b, "OnDestroy", [b] { b->OnDestroy(); });
+    if (Behaviour* b = component.AsBehaviour()) {
+        DisableForDestroy(*b);
+        if (ObjectRegistry::Resolve(id)) SendOnDestroy(*b);
     }
     auto* still = static_cast<Component*>(ObjectRegistry::Resolve(id));
     if (!still || !still->owner_) return;

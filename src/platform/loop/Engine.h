@@ -68,7 +68,11 @@ public:
     // Takes effect at the end of the frame (after end-of-frame routines).
     void Destroy(SceneObject& object);
     void Destroy(Component& component);
-    // Takes effect inside the call.
+    // Takes effect inside the call: OnDisable for every live behaviour of the tree, then OnDestroy
+    // for every created one, then the memory goes. An object that a callback parents under the
+    // dying tree meanwhile is destroyed with it; one that leaves it before the OnDestroy calls
+    // begin lives on. When the object's destruction is already under way further up the stack
+    // (its own, or an ancestor's past the disabled callbacks), that destruction completes it.
     void DestroyImmediate(SceneObject& object);
     void DestroyImmediate(Component& component);
     void ApplyPendingDestroys();
@@ -118,7 +122,15 @@ private:
     void RefreshBehaviour(Behaviour& behaviour);
     void RunActivationCallbacks(const std::vector<ObjectId>& changed);
     void CompactLive();
-    void CollectSubtree(SceneObject& root, std::vector<ObjectId>& out);
+    // The steps of a destruction, shared by objects and components: leave the live set with
+    // OnDisable, then OnDestroy once.
+    void DisableForDestroy(Behaviour& behaviour);
+    void SendOnDestroy(Behaviour& behaviour);
+    void SendDestroyCallbacks(ObjectId root);
+    void FreeDestroyed(SceneObject& root);
+    // Pre-order; the subtrees of nested destructions further up the stack are theirs, and skipped.
+    template <class F>
+    static void ForEachInDestruction(SceneObject& root, F&& visit);
     static void LogFailure(const Object* target, const char* what, const std::exception* error);
 
     static Engine* current_;

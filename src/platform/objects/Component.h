@@ -45,6 +45,7 @@ private:
     SceneObject* owner_ = nullptr;
     bool isBehaviour_ = false;
     bool destroying_ = false;
+    bool destroyCallbackSent_ = false;  // OnDestroy runs once, whichever destruction gets there first
 };
 
 }  // namespace platform

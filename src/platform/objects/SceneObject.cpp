@@ -33,14 +33,14 @@ SceneObject::~SceneObject() {
     components_.clear();
 }
 
-Component& SceneObject::Attach(std::unique_ptr<Component> component) {
+void SceneObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
-    Component& ref = *component;
+    Behaviour* behaviour = component->AsBehaviour();
     components_.push_back(std::move(component));
-    if (auto* behaviour = ref.AsBehaviour()) {
+    // Last: its callbacks may destroy it, or this object.
+    if (behaviour) {
         if (Engine* engine = Engine::Current()) engine->OnBehaviourAttached(*behaviour);
     }
-    return ref;
 }
 
 void SceneObject::SetActive(bool active) {
@@ -62,6 +62,26 @@ void SceneObject::RefreshActiveInHierarchy(bool parentActive, std::vector<Object
     for (auto& child : children_) child->RefreshActiveInHierarchy(now, changed);
 }
 
+void SceneObject::RefreshPlace(Scene* scene, bool parentDying) {
+    const bool dying = parentDying || destroyPhase_ != DestroyPhase::None;
+    // Below an object whose place did not change nothing did either.
+    if (scene == scene_ && dying == destroying_) return;
+    scene_ = scene;
+    destroying_ = dying;
+    for (auto& child : children_) child->RefreshPlace(scene, dying);
+}
+
+bool SceneObject::IsSealedForDestruction() const {
+    for (const SceneObject* o = this; o; o = o->parent_) {
+        if (o->destroyPhase_ == DestroyPhase::Destroying) return true;
+    }
+    return false;
+}
+
+bool SceneObject::IsDestructionUnderWay() const {
+    return destroyPhase_ != DestroyPhase::None || (destroying_ && IsSealedForDestruction());
+}
+
 std::unique_ptr<SceneObject> SceneObject::DetachFromOwner() {
     auto take = [this](std::vector<std::unique_ptr<SceneObject>>& list) -> std::unique_ptr<SceneObject> {
         auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
@@ -75,49 +95,67 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromOwner() {
         owned = take(parent_->children_);
     } else if (scene_) {
         owned = take(scene_->roots_);
+    } else if (Engine* engine = Engine::Current()) {
+        owned = engine->scenes().TakeOrphan(*this);
     }
     parent_ = nullptr;
     return owned;
 }
 
-void SceneObject::SetSceneRecursive(Scene* scene) {
-    scene_ = scene;
-    for (auto& child : children_) child->SetSceneRecursive(scene);
-}
-
-void SceneObject::SetParentInternal(SceneObject* newParent) {
-    if (newParent == parent_) return;
+bool SceneObject::MoveUnder(SceneObject* newParent) {
     for (SceneObject* p = newParent; p; p = p->parent_) {
         if (p == this) {
             Log::Error("Cannot parent " + ToString() + " under its own descendant");
-            return;
+            return false;
         }
     }
+    // Its destroyed callbacks have begun: it cannot live on elsewhere, so it stays where it dies.
+    if (destroying_ && IsSealedForDestruction()) {
+        Log::Error("Cannot move " + ToString() + ": it is being destroyed");
+        return false;
+    }
     Scene* targetScene = newParent ? newParent->scene_ : scene_;
+    if (!newParent && !targetScene) {
+        // A child of an object waiting for its destruction outside any scene goes to the active one.
+        Engine* engine = Engine::Current();
+        if (!engine) return false;
+        targetScene = &engine->scenes().EnsureActiveScene();
+    }
     std::unique_ptr<SceneObject> owned = DetachFromOwner();
-    if (!owned) return;
+    if (!owned) return false;
     if (newParent) {
         newParent->children_.push_back(std::move(owned));
         parent_ = newParent;
     } else {
         targetScene->roots_.push_back(std::move(owned));
     }
-    if (targetScene != scene_) SetSceneRecursive(targetScene);
-    const bool parentActive = parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr;
-    if ((parentActive && activeSelf_ && !destroying_) != activeInHierarchy_) {
-        if (Engine* engine = Engine::Current()) engine->OnActivationChanged(*this);
+    // Joining a dying tree makes it dying; leaving one (unless its own destruction is under way)
+    // brings it back to life where it now is.
+    RefreshPlace(targetScene, newParent && newParent->destroying_);
+    return true;
+}
+
+void SceneObject::RunMoveCallbacks() {
+    Engine* engine = Engine::Current();
+    if (!engine) {
+        ScratchIds changed;
+        RefreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true, *changed);
+        return;
     }
-    // Parent-change notifications go to this object's behaviours and its children's.
-    ScratchIds behaviours;
-    ForEachInHierarchy([&behaviours](SceneObject& o) {
+    // The behaviours that moved, before any callback can add to the subtree or take from it.
+    ScratchIds moved;
+    ForEachInHierarchy([&moved](SceneObject& o) {
         for (const auto& c : o.components_) {
-            if (c->AsBehaviour()) behaviours->push_back(c->Id());
+            if (c->AsBehaviour()) moved->push_back(c->Id());
         }
     });
-    for (ObjectId id : *behaviours) {
-        if (auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id))) {
-            Engine::Contain(b, "OnParentChanged", [b] { b->OnParentChanged(); });
-        }
+    const bool parentActive = parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr;
+    if ((parentActive && activeSelf_ && !destroying_) != activeInHierarchy_) engine->OnActivationChanged(*this);
+    // `this` may be gone from here on.
+    for (ObjectId id : *moved) {
+        auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id));
+        if (!b || b->IsBeingDestroyed()) continue;
+        Engine::Contain(b, "OnParentChanged", [b] { b->OnParentChanged(); });
     }
 }
 

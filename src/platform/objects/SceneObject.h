@@ -38,22 +38,32 @@ public:
     // Runs the enabled or disabled callbacks of every behaviour that changes state, inside the call.
     void SetActive(bool active);
 
+    // Null while the object waits for a destruction that its scene's unload could not finish.
     Scene* scene() const { return scene_; }
     SceneObject* parent() const { return parent_; }
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+    // In a tree whose destruction is under way: out of every query and inactive in the hierarchy.
     bool IsBeingDestroyed() const { return destroying_; }
 
+    // Attaches a new T. Returns a handle, not a reference: when the object is active, the new
+    // component's OnAwake and OnEnable run inside this call and may destroy it or its object, and
+    // then the handle reads as none.
     template <class T, class... Args>
-    T& AddComponent(Args&&... args) {
+    Handle<T> AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         if constexpr (std::is_base_of_v<Behaviour, T>) component->SetFrameCallbacks(Behaviour::FrameCallbacksOf<T>());
-        T& ref = *component;
+        Handle<T> handle(*component);
         Attach(std::move(component));
-        return ref;
+        return handle;
     }
-    // Attaches a component built elsewhere (the content loader builds them by type name).
-    Component& AddComponent(std::unique_ptr<Component> component) { return Attach(std::move(component)); }
+    // Attaches a component built elsewhere (the content loader builds them by type name); the
+    // handle reads as none when its callbacks destroyed it, as above.
+    Handle<Component> AddComponent(std::unique_ptr<Component> component) {
+        Handle<Component> handle(*component);
+        Attach(std::move(component));
+        return handle;
+    }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -120,12 +130,23 @@ private:
     friend class Scene;
     friend class SceneManager;
 
+    // A destruction's steps, on the object it was asked for (see Engine::DestroyImmediate).
+    enum class DestroyPhase : unsigned char { None, Disabling, Destroying };
+
     SceneObject(std::string name, Scene* scene);
-    Component& Attach(std::unique_ptr<Component> component);
-    void SetParentInternal(SceneObject* newParent);
+    void Attach(std::unique_ptr<Component> component);
+    // Re-parenting in two halves: the move itself, which runs no callback (false when refused),
+    // and then the activation and parent-changed callbacks, after which `this` may be gone.
+    bool MoveUnder(SceneObject* newParent);
+    void RunMoveCallbacks();
     void RefreshActiveInHierarchy(bool parentActive, std::vector<ObjectId>& changed);
+    // Sets the scene and the dying flag of this subtree from its new place.
+    void RefreshPlace(Scene* scene, bool parentDying);
+    // Its own destruction, or an ancestor's past the disabled callbacks, is under way further up
+    // the stack: that destruction completes it.
+    bool IsDestructionUnderWay() const;
+    bool IsSealedForDestruction() const;
     std::unique_ptr<SceneObject> DetachFromOwner();
-    void SetSceneRecursive(Scene* scene);
 
     Transform* transform_ = nullptr;
     std::string tag_ = "Untagged";
@@ -133,6 +154,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
+    DestroyPhase destroyPhase_ = DestroyPhase::None;
     Scene* scene_ = nullptr;
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;

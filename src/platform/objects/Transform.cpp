@@ -116,8 +116,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const glm::vec3 worldPosition = position();
     const glm::quat worldRotation = rotation();
     const glm::vec3 worldScale = lossyScale();
-    self.SetParentInternal(target);
-    if (self.parent() != target) return;  // refused (a cycle)
+    if (!self.MoveUnder(target)) return;  // refused, and logged
+    // The pose is settled before any callback runs, so the callbacks see where the object is.
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
@@ -126,6 +126,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                        divide(worldScale.z, parentScale.z)};
     }
+    // Last: the callbacks may destroy this transform, its object or the new parent.
+    self.RunMoveCallbacks();
 }
 
 std::size_t Transform::childCount() const { return Owner()->children().size(); }

@@ -54,7 +54,10 @@ public:
     // Hierarchy (forwarded to the scene objects).
     Transform* parent() const;
     // Moves this object under `parent` (nullptr: to the root of its scene). With worldPositionStays
-    // the world position, rotation and scale are kept; otherwise the local values are.
+    // the world position, rotation and scale are kept; otherwise the local values are. The pose is
+    // set before the activation and parent-changed callbacks run, inside the call. Refused (with
+    // an error line) when it would make a cycle, or when the object's destroyed callbacks have
+    // begun; an object that leaves a tree while only its disabled callbacks ran lives on.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     std::size_t childCount() const;
     Transform* GetChild(std::size_t index) const;  // throws IndexOutOfRangeError

@@ -75,18 +75,28 @@ Scene* SceneManager::GetSceneByPath(std::string_view path) const {
     return nullptr;
 }
 
-void SceneManager::UnloadSceneImmediate(Scene& scene) {
-    scene.unloading_ = true;
-    while (!scene.roots_.empty()) {
-        SceneObject& root = *scene.roots_.back();
-        if (root.IsBeingDestroyed()) {
-            scene.roots_.pop_back();  // its destruction is already under way higher up the stack
-            continue;
+void SceneManager::UnloadSceneImmediate(Scene& target) {
+    // Callbacks may unload this scene too, or others: hold its handle, not the reference.
+    const int handle = target.handle();
+    target.unloading_ = true;
+    if (active_ == &target) active_ = nullptr;
+    for (Scene* scene = &target; scene; scene = FindByHandle(handle)) {
+        if (scene->roots_.empty()) {
+            Forget(*scene);
+            return;
         }
-        engine_.DestroyImmediate(root);
+        SceneObject& root = *scene->roots_.back();
+        if (root.destroyPhase_ != SceneObject::DestroyPhase::None) {
+            AdoptOrphan(root.DetachFromOwner());
+        } else {
+            engine_.DestroyImmediate(root);
+        }
     }
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&scene](const auto& s) { return s.get() == &scene; });
+}
+
+void SceneManager::Forget(Scene& scene) {
     if (active_ == &scene) active_ = nullptr;
+    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&scene](const auto& s) { return s.get() == &scene; });
     if (it != scenes_.end()) scenes_.erase(it);
     if (!active_) {
         for (const auto& s : scenes_) {
@@ -96,6 +106,27 @@ void SceneManager::UnloadSceneImmediate(Scene& scene) {
             }
         }
     }
+}
+
+Scene* SceneManager::FindByHandle(int handle) const {
+    for (const auto& scene : scenes_) {
+        if (scene->handle() == handle) return scene.get();
+    }
+    return nullptr;
+}
+
+void SceneManager::AdoptOrphan(std::unique_ptr<SceneObject> object) {
+    if (!object) return;
+    object->RefreshPlace(nullptr, false);
+    orphans_.push_back(std::move(object));
+}
+
+std::unique_ptr<SceneObject> SceneManager::TakeOrphan(SceneObject& object) {
+    auto it = std::find_if(orphans_.begin(), orphans_.end(), [&object](const auto& o) { return o.get() == &object; });
+    if (it == orphans_.end()) return nullptr;
+    std::unique_ptr<SceneObject> owned = std::move(*it);
+    orphans_.erase(it);
+    return owned;
 }
 
 void SceneManager::UnloadAll() {
@@ -226,7 +257,7 @@ bool SceneManager::MoveGameObjectToScene(SceneObject& object, Scene& scene) {
     std::unique_ptr<SceneObject> owned = object.DetachFromOwner();
     if (!owned) return false;
     scene.roots_.push_back(std::move(owned));
-    object.SetSceneRecursive(&scene);
+    object.RefreshPlace(&scene, false);
     return true;
 }
 
@@ -242,23 +273,23 @@ bool SceneManager::MoveGameObjectToScene(SceneObject& object, std::string_view s
 
 void SceneManager::RunOperation(const PendingOperation& op) {
     if (!op.load) {
-        for (const auto& s : scenes_) {
-            if (s->handle() == op.sceneHandle) {
-                UnloadSceneImmediate(*s);
-                break;
-            }
-        }
+        if (Scene* scene = FindByHandle(op.sceneHandle)) UnloadSceneImmediate(*scene);
         return;
     }
     ContentLibrary* content = ContentLibrary::Current();
     if (!content) throw PlatformError("Scene '" + op.path + "' couldn't be loaded: no content");
-    if (op.mode == LoadSceneMode::Single) {
-        while (!scenes_.empty()) UnloadSceneImmediate(*scenes_.back());
-    }
+    if (op.mode == LoadSceneMode::Single) UnloadAll();
     Scene& scene = CreateScene(op.path);
+    const int handle = scene.handle();
     if (op.mode == LoadSceneMode::Single) active_ = &scene;
+    try {
+        op.tree->Build(scene, *content, ObjectTree::Placement{}, true);
+    } catch (...) {
+        // The build has destroyed what it made; the scene goes too, so nothing half-built stays.
+        if (Scene* built = FindByHandle(handle)) UnloadSceneImmediate(*built);
+        throw;
+    }
     ++completedLoads_;
-    op.tree->Build(scene, *content, ObjectTree::Placement{}, true);
 }
 
 void SceneManager::Progress() {
@@ -268,10 +299,18 @@ void SceneManager::Progress() {
     for (std::size_t i = 0; i < count && !pending_.empty(); ++i) {
         PendingOperation op = std::move(pending_.front());
         pending_.pop_front();
-        Engine::Contain(nullptr, op.load ? "Scene load" : "Scene unload", [&] { RunOperation(op); });
+        bool succeeded = false;
+        Engine::Contain(nullptr, op.load ? "Scene load" : "Scene unload", [&] {
+            RunOperation(op);
+            succeeded = true;
+        });
         // Every object of a loaded scene has started before anyone sees the load done.
         if (op.load) engine_.RunPendingStarts();
-        op.operation->Complete();
+        if (succeeded) {
+            op.operation->Complete();
+        } else {
+            op.operation->Fail();
+        }
     }
     if (progressHook_) progressHook_();
 }

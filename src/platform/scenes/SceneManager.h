@@ -28,7 +28,9 @@ public:
 
     // An empty, loaded scene (the first one created becomes the active scene).
     Scene& CreateScene(std::string_view path);
-    // Destroys every object of the scene and forgets it, inside the call.
+    // Destroys every object of the scene and forgets it, inside the call. A root whose destruction
+    // is already under way further up the stack (an OnDestroy that unloads its own scene) is left
+    // to that destruction, which completes after the scene is gone.
     void UnloadSceneImmediate(Scene& scene);
     void UnloadAll();
 
@@ -80,6 +82,8 @@ public:
     // and enables its objects and runs OnStart on every one of them before it reports done. An
     // unload hides the scene from every query at once and destroys it on a later frame. Unknown
     // or unloaded scenes log an error and give null (a routine waiting for null goes on at once).
+    // A load whose build fails logs the error, leaves no scene and no object behind, and reports
+    // done with failed() set.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view nameOrPath,
                                                    LoadSceneMode mode = LoadSceneMode::Additive);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view nameOrPath);
@@ -107,8 +111,15 @@ private:
     };
     void RunOperation(const PendingOperation& op);
     Scene* FindLoaded(std::string_view nameOrPath) const;
+    Scene* FindByHandle(int handle) const;
+    void Forget(Scene& scene);
+    // An object whose destruction is under way further up the stack is freed by that destruction
+    // alone: when its scene or an ancestor goes first, it waits here, in no scene, until then.
+    void AdoptOrphan(std::unique_ptr<SceneObject> object);
+    std::unique_ptr<SceneObject> TakeOrphan(SceneObject& object);
 
     friend class Engine;
+    friend class SceneObject;
     template <class T>
     static T* FindIn(SceneObject& object, bool includeInactive) {
         if (!includeInactive && !object.activeInHierarchy()) return nullptr;
@@ -141,6 +152,7 @@ private:
     std::function<void()> progressHook_;
     std::deque<PendingOperation> pending_;
     std::size_t completedLoads_ = 0;
+    std::vector<std::unique_ptr<SceneObject>> orphans_;
 };
 
 }  // namespace platform

@@ -339,7 +339,7 @@ std::vector<Handle<SceneObject>> ObjectTree::Build(Scene& scene, ContentLibrary&
                 if (!def.enabled) {
                     if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) behaviour->SetEnabled(false);
                 }
-                Component& attached = b.object->AddComponent(std::move(component));
+                Component& attached = *b.object->AddComponent(std::move(component));  // inactive: no callback ran
                 if (!def.id.empty()) ids[def.id] = &attached;
                 pending.push_back(Pending{&attached, &def});
             }
