@@ -12,45 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "support/StrondelProcess.h"
 #include "support/TempContent.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the built strondel binary with `arguments`, capturing both streams.
-Outcome Strondel(const std::string& arguments, const fs::path& scratch) {
-    const fs::path out = scratch / "stdout.txt";
-    const fs::path err = scratch / "stderr.txt";
-    const std::string command =
-        std::string(STRONDEL_BINARY) + " " + arguments + " >" + out.string() + " 2>" + err.string() + " </dev/null";
-    const int status = std::system(command.c_str());
-    Outcome outcome;
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = ReadFile(out);
-    outcome.err = ReadFile(err);
-    return outcome;
-}
+using testsupport::Lines;
+using testsupport::Outcome;
+using testsupport::ReadFile;
+using testsupport::Strondel;
 
 // A copy of the shipped content in a temporary folder named "content".
 class ContentCopy {
