@@ -7,10 +7,7 @@
 namespace platform {
 namespace {
 
-float Number(const JsonView& value, ContentReader& reader) {
-    if (!value.IsNumber()) reader.FailKind(value, "a number");
-    return static_cast<float>(value.AsDouble());
-}
+float Number(const JsonView& value, ContentReader& reader) { return detail::ReadFloat(value, reader); }
 
 float Member(const JsonView& key, const char* member, bool required, ContentReader& reader) {
     if (!key.Has(member)) {
@@ -51,7 +48,7 @@ Keyframe ReadKey(const JsonView& key, ContentReader& reader) {
 
 void FieldCodec<AnimationCurve>::Read(const JsonView& value, AnimationCurve& out, ContentReader& reader) {
     if (value.IsNumber()) {
-        out = AnimationCurve::Constant(static_cast<float>(value.AsDouble()));
+        out = AnimationCurve::Constant(detail::ReadFloat(value, reader));
         return;
     }
     JsonView keys = value;

@@ -93,11 +93,14 @@ void FieldCodec<EventList>::Read(const JsonView& value, EventList& out, ContentR
                     if (!arg.IsNumber()) reader.FailKind(arg, "an integer");
                     if (!arg.TryInt64(v)) reader.Fail("expected an integer, got " + arg.Dump());
                     argument = MethodArgument::FromInt(v);
+                    // Within the parameter's type: 4294967297 would reach an int as 1.
+                    if (std::string why = method->CheckArgument(argument); !why.empty()) reader.Fail(why);
                 }
                 break;
             case MethodArgument::Kind::Float:
                 if (!arg.IsNumber()) reader.FailKind(arg, "a number");
                 argument = MethodArgument::FromFloat(arg.AsDouble());
+                if (std::string why = method->CheckArgument(argument); !why.empty()) reader.Fail(why);
                 break;
             case MethodArgument::Kind::String:
                 if (!arg.IsString()) reader.FailKind(arg, "a string");

@@ -1,14 +1,32 @@
 #include "platform/reflection/FieldCodec.h"
 
+#include <cfloat>
+#include <cmath>
+
 #include "platform/base/Math.h"
 
 namespace platform {
+
+float detail::ReadFloat(const JsonView& value, ContentReader& reader) {
+    if (!value.IsNumber()) reader.FailKind(value, "a number");
+    const double d = value.AsDouble();
+    if (!(std::fabs(d) <= static_cast<double>(FLT_MAX)))
+        reader.Fail("value " + value.Dump() + " is out of range for float");
+    return static_cast<float>(d);
+}
 
 void FieldCodec<glm::quat>::Read(const JsonView& value, glm::quat& out, ContentReader& reader) {
     if (value.IsArray() && value.size() == 4) {
         glm::vec4 q;
         detail::ReadFloats<4>(value, &q.x, reader);
-        out = glm::normalize(glm::quat(q.w, q.x, q.y, q.z));
+        // In double: the squares of floats near the top of their range do not overflow.
+        const double x = q.x, y = q.y, z = q.z, w = q.w;
+        const double length = std::sqrt(x * x + y * y + z * z + w * w);
+        if (!(length > 1e-6)) {
+            reader.Fail("a quaternion [x, y, z, w] needs a length above 0, got " + value.Dump());
+        }
+        out = glm::quat(static_cast<float>(w / length), static_cast<float>(x / length), static_cast<float>(y / length),
+                        static_cast<float>(z / length));
         return;
     }
     if (!value.IsArray() || value.size() != 3) {

@@ -63,11 +63,21 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     }
 };
 
+namespace detail {
+// A number for a float: one beyond the float range is an error, never an infinity.
+float ReadFloat(const JsonView& value, ContentReader& reader);
+}  // namespace detail
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const JsonView& value, T& out, ContentReader& reader) {
-        if (!value.IsNumber()) reader.FailKind(value, "a number");
-        out = static_cast<T>(value.AsDouble());
+        if constexpr (std::is_same_v<T, float>) {
+            out = detail::ReadFloat(value, reader);
+        } else {
+            // The parser refuses numbers no double holds.
+            if (!value.IsNumber()) reader.FailKind(value, "a number");
+            out = static_cast<T>(value.AsDouble());
+        }
     }
 };
 
@@ -96,12 +106,8 @@ void ReadFloats(const JsonView& value, float* out, ContentReader& reader) {
                     " elements");
     }
     for (int i = 0; i < N; ++i) {
-        JsonView element = value[static_cast<std::size_t>(i)];
-        if (!element.IsNumber()) {
-            ContentReader::Scope scope(reader, static_cast<std::size_t>(i));
-            reader.FailKind(element, "a number");
-        }
-        out[i] = static_cast<float>(element.AsDouble());
+        ContentReader::Scope scope(reader, static_cast<std::size_t>(i));
+        out[i] = ReadFloat(value[static_cast<std::size_t>(i)], reader);
     }
 }
 }  // namespace detail

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +50,16 @@ struct IsHandle : std::false_type {};
 template <class T>
 struct IsHandle<Handle<T>> : std::true_type {};
 
+// The integer type that holds a parameter's values: itself, or an enumeration's underlying type.
+template <class T, class Enable = void>
+struct IntegerOf {
+    using Type = T;
+};
+template <class T>
+struct IntegerOf<T, std::enable_if_t<std::is_enum_v<T>>> {
+    using Type = std::underlying_type_t<T>;
+};
+
 // The object type behind an object parameter: Handle<U>, U* or U (from U&).
 template <class T>
 struct ArgumentTarget {
@@ -91,6 +103,22 @@ struct ArgumentTraits {
         }
     }
     static std::string TypeName() { return Object::TypeNameOf<Target>(); }
+
+    static MethodInfo::NumberRange Range() {
+        MethodInfo::NumberRange range;
+        if constexpr (std::is_floating_point_v<Plain>) {
+            range.single = sizeof(Plain) <= sizeof(float);
+        } else if constexpr (!std::is_same_v<Plain, bool> && (std::is_integral_v<Plain> || std::is_enum_v<Plain>)) {
+            using Integer = typename IntegerOf<Plain>::Type;
+            range.min = static_cast<std::int64_t>(std::numeric_limits<Integer>::min());
+            if constexpr (std::is_unsigned_v<Integer> && std::numeric_limits<Integer>::digits >= 64) {
+                range.max = std::numeric_limits<std::int64_t>::max();  // what content numbers reach
+            } else {
+                range.max = static_cast<std::int64_t>(std::numeric_limits<Integer>::max());
+            }
+        }
+        return range;
+    }
 
     static bool Filter(Object* object) {
         if constexpr (Kind() == MethodArgument::Kind::Object) {
@@ -219,11 +247,13 @@ private:
     template <class A, class F>
     TypeBuilder& AddUnary(std::string name, F call) {
         using Traits = detail::ArgumentTraits<A>;
-        info_->AddMethod(MethodInfo(std::move(name), Traits::Kind(), Traits::Type(), Traits::TypeName(),
-                                    &Traits::Filter, [call](void* self, const MethodArgument& argument) {
-                                        typename Traits::Holder holder(argument);
-                                        call(*static_cast<T*>(self), holder.Get());
-                                    }));
+        MethodInfo method(std::move(name), Traits::Kind(), Traits::Type(), Traits::TypeName(), &Traits::Filter,
+                          [call](void* self, const MethodArgument& argument) {
+                              typename Traits::Holder holder(argument);
+                              call(*static_cast<T*>(self), holder.Get());
+                          });
+        method.SetNumberRange(Traits::Range());
+        info_->AddMethod(std::move(method));
         return *this;
     }
 
