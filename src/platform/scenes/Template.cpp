@@ -16,6 +16,22 @@ std::string Stem(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Instantiations running inside the created and enabled callbacks of other instantiations.
+int g_depth = 0;
+// Set when a chain went too deep: every instantiation fails until the outermost one returns, so
+// a callback that instantiates its own template twice stops as quickly as one that does it once.
+bool g_runaway = false;
+
+class DepthScope {
+public:
+    DepthScope() { ++g_depth; }
+    ~DepthScope() {
+        if (--g_depth == 0) g_runaway = false;
+    }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+};
+
 }  // namespace
 
 Template::Template(std::string path, std::unique_ptr<ObjectTree> tree, ContentLibrary& library)
@@ -24,6 +40,18 @@ Template::Template(std::string path, std::unique_ptr<ObjectTree> tree, ContentLi
 Template::~Template() = default;
 
 SceneObject& Template::Build(Scene* scene, const ObjectTree::Placement& placement) const {
+    if (g_runaway) {
+        throw PlatformError("Instantiating template " + path_ +
+                            " refused: a chain of instantiations went deeper than " +
+                            std::to_string(kMaxInstantiationDepth) + " levels");
+    }
+    if (g_depth >= kMaxInstantiationDepth) {
+        g_runaway = true;
+        throw PlatformError("Instantiating template " + path_ + ": instantiations nest deeper than " +
+                            std::to_string(kMaxInstantiationDepth) +
+                            " levels (does a callback instantiate its own template?)");
+    }
+    const DepthScope depth;
     Engine& engine = Engine::Require();
     if (!scene) scene = &engine.scenes().EnsureActiveScene();
     auto roots = tree_->Build(*scene, *library_, placement, true);

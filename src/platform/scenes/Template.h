@@ -22,6 +22,11 @@ class Transform;
 // call; an inactive one runs them when it is first activated.
 class Template final : public Object {
 public:
+    // Instantiate calls nested inside the callbacks of instantiations: a template whose callback
+    // instantiates it again would go on until the stack ran out. The call beyond the limit throws
+    // a PlatformError naming the template, and so does every other until the outermost returns.
+    static constexpr int kMaxInstantiationDepth = 32;
+
     Template(std::string path, std::unique_ptr<ObjectTree> tree, ContentLibrary& library);
     ~Template() override;
 
