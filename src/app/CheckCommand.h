@@ -6,9 +6,16 @@
 
 namespace app {
 
-// `strondel check`: loads and validates all content; one line per problem on `out`.
+// `strondel check`: loads and validates all content; one line per problem on `out`. Content that
+// is sound in itself is then booted as `strondel run` boots it, on the virtual clock: a missing
+// boot scene, and any error the boot logs, are problems too, so check passes only on content that
+// run can start.
 class CheckCommand {
 public:
+    // The scene the headless run loads first, and how long the trial boot runs.
+    static constexpr const char* kBootScene = "ManagerScene";
+    static constexpr double kBootSeconds = 3.0;
+
     static int Run(const CommandLine::Options& options, std::ostream& out, std::ostream& err);
 };
 

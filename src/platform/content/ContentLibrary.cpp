@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -15,9 +16,11 @@
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentValidators.h"
 #include "platform/content/Sprite.h"
+#include "platform/content/internal/ContentDocument.h"
 #include "platform/content/internal/ContentReader.h"
 #include "platform/content/internal/JsonView.h"
 #include "platform/loop/Engine.h"
+#include "platform/objects/SceneObject.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/scenes/Scene.h"
 #include "platform/scenes/SceneManager.h"
@@ -35,28 +38,81 @@ constexpr const char* kResourcesPrefix = "resources/";
 
 struct SourceFile {
     std::string relative;  // "assets/GameParameters.json"
-    std::string path;      // "GameParameters" (relative to its folder, no extension)
+    std::string path;      // "GameParameters" (relative to its folder, no extension); empty for a non-.json entry
     fs::path absolute;
+    std::string problem;  // why the entry cannot be read as a content file; empty when it can
+    std::string order;    // the sort key: the path, or for other entries their place in the folder
 };
 
-// The .json files under root/folder, in path order.
+bool IsJsonName(const fs::path& name) { return name.extension() == ".json"; }
+
+// The .json files under root/folder, in path order, read through links to files. Links to
+// folders are not followed (no loops); what looks like a content file but cannot be one (a
+// folder, a device, a link that leads nowhere or round in a circle) comes back with the reason,
+// and so does a link to a folder, so nothing is left out without a word.
 std::vector<SourceFile> JsonFiles(const fs::path& root, const std::string& folder) {
     std::vector<SourceFile> out;
-    const fs::path dir = root / folder;
+    const fs::path top = root / folder;
     std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return out;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
-        SourceFile f;
-        f.absolute = it->path();
-        f.relative = fs::relative(it->path(), root, ec).generic_string();
-        fs::path inFolder = fs::relative(it->path(), dir, ec);
-        inFolder.replace_extension();
-        f.path = inFolder.generic_string();
-        out.push_back(std::move(f));
+    const fs::file_status topStatus = fs::status(top, ec);
+    if (!fs::exists(topStatus)) return out;
+    if (!fs::is_directory(topStatus)) {
+        out.push_back(SourceFile{folder, "", top, "not a folder", folder});
+        return out;
     }
-    std::sort(out.begin(), out.end(), [](const SourceFile& a, const SourceFile& b) { return a.path < b.path; });
+    auto add = [&out](const std::string& relative, const std::string& inFolder, const fs::path& absolute,
+                      std::string problem) {
+        SourceFile f;
+        f.relative = relative;
+        f.absolute = absolute;
+        if (IsJsonName(absolute.filename())) f.path = inFolder.substr(0, inFolder.size() - 5);
+        f.order = f.path.empty() ? inFolder : f.path;
+        f.problem = std::move(problem);
+        out.push_back(std::move(f));
+    };
+    // Folders still to list: (absolute, relative to `top`).
+    std::vector<std::pair<fs::path, std::string>> pending{{top, ""}};
+    while (!pending.empty()) {
+        auto [dir, inDir] = std::move(pending.back());
+        pending.pop_back();
+        const std::string relativeDir = inDir.empty() ? folder : folder + "/" + inDir;
+        fs::directory_iterator it(dir, ec);
+        if (ec) {
+            add(relativeDir, "", dir, "cannot be listed: " + ec.message());
+            continue;
+        }
+        for (; it != fs::directory_iterator(); it.increment(ec)) {
+            const fs::path absolute = it->path();
+            const std::string name = absolute.filename().string();
+            const std::string inFolder = inDir.empty() ? name : inDir + "/" + name;
+            const std::string relative = folder + "/" + inFolder;
+            const bool json = IsJsonName(absolute.filename());
+            std::error_code linkEc;
+            const bool link = fs::is_symlink(it->symlink_status(linkEc));
+            std::error_code statusEc;
+            const fs::file_status status = fs::status(absolute, statusEc);
+            if (statusEc || !fs::exists(status)) {
+                if (json || link) {
+                    add(relative, inFolder, absolute,
+                        "cannot be read: " + (statusEc ? statusEc.message() : std::string("it leads nowhere")));
+                }
+            } else if (fs::is_directory(status)) {
+                if (link) {
+                    add(relative, inFolder, absolute,
+                        "a link to a folder: content folders are read without following links to folders");
+                } else {
+                    if (json) add(relative, inFolder, absolute, "a folder named like a content file");
+                    pending.emplace_back(absolute, inFolder);
+                }
+            } else if (!fs::is_regular_file(status)) {
+                if (json) add(relative, inFolder, absolute, "not a regular file (a device, a pipe or a socket)");
+            } else if (json) {
+                add(relative, inFolder, absolute, "");
+            }
+        }
+        if (ec) add(relativeDir, "", dir, "cannot be listed completely: " + ec.message());
+    }
+    std::sort(out.begin(), out.end(), [](const SourceFile& a, const SourceFile& b) { return a.order < b.order; });
     return out;
 }
 
@@ -74,6 +130,8 @@ std::string Stem(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+const Json& Native(const ContentDocument& document) { return *static_cast<const Json*>(document.root().native()); }
+
 }  // namespace
 
 struct ContentLibrary::Impl {
@@ -81,7 +139,7 @@ struct ContentLibrary::Impl {
         std::string path;
         std::string file;  // display name
         const TypeInfo* type = nullptr;
-        Json document;
+        ContentDocument document;
         std::unique_ptr<DataAsset> asset;
     };
     struct SceneEntry {
@@ -97,6 +155,7 @@ struct ContentLibrary::Impl {
     std::vector<std::unique_ptr<AssetEntry>> assets;
     std::map<std::string, AssetEntry*, std::less<>> assetsByPath;
     std::vector<DataAsset*> assetList;
+    std::unordered_map<const DataAsset*, const AssetEntry*> entryOf;
     std::set<std::string, std::less<>> brokenAssets;
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates;
     std::set<std::string, std::less<>> brokenTemplates;
@@ -174,6 +233,11 @@ void ContentLibrary::LoadOrThrow() {
 void ContentLibrary::Impl::LoadTemplates(ContentLibrary& self, ContentCheck& check) {
     for (const SourceFile& f : JsonFiles(root, "templates")) {
         const std::string file = self.DisplayName(f.relative);
+        if (!f.problem.empty()) {
+            check.Report(file, "", f.problem);
+            if (!f.path.empty()) brokenTemplates.insert(f.path);
+            continue;
+        }
         std::string text;
         if (!ReadText(f.absolute, text)) {
             check.Report(file, "", "cannot be read");
@@ -191,13 +255,24 @@ void ContentLibrary::Impl::LoadTemplates(ContentLibrary& self, ContentCheck& che
 void ContentLibrary::Impl::LoadAssets(ContentCheck& check) {
     std::vector<std::pair<SourceFile, std::string>> files;  // with the asset path
     for (SourceFile& f : JsonFiles(root, "assets")) files.emplace_back(f, f.path);
-    for (SourceFile& f : JsonFiles(root, "resources")) files.emplace_back(f, kResourcesPrefix + f.path);
+    for (SourceFile& f : JsonFiles(root, "resources")) {
+        std::string assetPath = f.path.empty() ? std::string() : kResourcesPrefix + f.path;
+        files.emplace_back(std::move(f), std::move(assetPath));
+    }
+    // One order for everything: the asset list, field reading and OnAssetEnable go by asset path.
+    std::stable_sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+        return (a.second.empty() ? a.first.relative : a.second) < (b.second.empty() ? b.first.relative : b.second);
+    });
     for (auto& [f, assetPath] : files) {
         const std::string file = displayRoot + "/" + f.relative;
         auto fail = [&](const std::string& jsonPath, const std::string& message) {
             check.Report(file, jsonPath, message);
-            brokenAssets.insert(assetPath);
+            if (!assetPath.empty()) brokenAssets.insert(assetPath);
         };
+        if (!f.problem.empty()) {
+            fail("", f.problem);
+            continue;
+        }
         if (assetsByPath.count(assetPath)) {
             fail("", "the asset path '" + assetPath + "' is used twice");
             continue;
@@ -211,12 +286,12 @@ void ContentLibrary::Impl::LoadAssets(ContentCheck& check) {
             continue;
         }
         try {
-            entry->document = Json::parse(text);
-        } catch (const Json::parse_error& e) {
-            fail("", std::string("malformed JSON: ") + e.what());
+            entry->document = ContentDocument::Parse(file, text);
+        } catch (const ContentError& e) {
+            fail(e.jsonPath(), e.message());
             continue;
         }
-        const Json& doc = entry->document;
+        const Json& doc = Native(entry->document);
         if (!doc.is_object()) {
             fail("$", std::string("expected an object {\"type\": ..., \"fields\": {...}}, got ") +
                           JsonView::FromNative(&doc).KindName());
@@ -256,13 +331,14 @@ void ContentLibrary::Impl::LoadAssets(ContentCheck& check) {
         entry->asset->SetName(Stem(assetPath));
         assetsByPath.emplace(assetPath, entry.get());
         assetList.push_back(entry->asset.get());
+        entryOf.emplace(entry->asset.get(), entry.get());
         assets.push_back(std::move(entry));
     }
 }
 
 void ContentLibrary::Impl::ReadAssetFields(ContentLibrary& self, ContentCheck& check) {
     for (auto& entry : assets) {
-        const Json& doc = entry->document;
+        const Json& doc = Native(entry->document);
         if (!doc.contains("fields") || !doc["fields"].is_object()) continue;
         ContentReader reader(entry->file, &self);
         reader.SetSink(&check);
@@ -277,6 +353,10 @@ void ContentLibrary::Impl::LoadScenes(ContentLibrary& self, ContentCheck& check)
     std::map<std::string, std::string> fileByName;
     for (const SourceFile& f : JsonFiles(root, "scenes")) {
         const std::string file = self.DisplayName(f.relative);
+        if (!f.problem.empty()) {
+            check.Report(file, "", f.problem);
+            continue;
+        }
         std::string text;
         if (!ReadText(f.absolute, text)) {
             check.Report(file, "", "cannot be read");
@@ -305,15 +385,21 @@ void ContentLibrary::Verify(ContentCheck& check) {
     // Trial builds go into a scene that no query sees, inactive, so no game callback runs.
     Scene& scratch = engine->scenes().CreateHiddenScene("scenes/__ContentCheck");
     auto trial = [&](const ObjectTree& tree) {
+        // Every root is built under one inactive holder, so one destroy takes the whole build
+        // away: the time stays in proportion to the number of objects.
+        SceneObject& holder = SceneObject::Create("__ContentCheck", &scratch);
+        holder.SetActive(false);
+        const Handle<SceneObject> held(holder);
+        ObjectTree::Placement placement;
+        placement.container = &holder.transform();
         try {
-            for (auto& root : tree.Build(scratch, *this, ObjectTree::Placement{}, false, &check)) {
-                if (root) engine->DestroyImmediate(*root);
-            }
+            tree.Build(scratch, *this, placement, false, &check);
         } catch (const ContentError& error) {
             check.Report(error);
         } catch (const std::exception& error) {
             check.Report(tree.file(), "", std::string("building it failed: ") + error.what());
         }
+        if (held) engine->DestroyImmediate(*held);
     };
     for (auto& [path, t] : impl_->templates) {
         if (!impl_->brokenTemplates.count(path)) trial(t->tree());
@@ -343,17 +429,13 @@ std::vector<DataAsset*> ContentLibrary::ResourcesIn(std::string_view folder) con
 }
 
 std::string ContentLibrary::PathOf(const DataAsset& asset) const {
-    for (const auto& entry : impl_->assets) {
-        if (entry->asset.get() == &asset) return entry->path;
-    }
-    return {};
+    auto it = impl_->entryOf.find(&asset);
+    return it == impl_->entryOf.end() ? std::string() : it->second->path;
 }
 
 std::string ContentLibrary::FileOf(const DataAsset& asset) const {
-    for (const auto& entry : impl_->assets) {
-        if (entry->asset.get() == &asset) return entry->file;
-    }
-    return {};
+    auto it = impl_->entryOf.find(&asset);
+    return it == impl_->entryOf.end() ? std::string() : it->second->file;
 }
 
 Template* ContentLibrary::FindTemplate(std::string_view path) const {

@@ -105,13 +105,15 @@ std::unique_ptr<DataAsset> TypeInfo::CreateAsset() const { return assetFactory_ 
 
 void TypeInfo::ReadFields(void* self, const JsonView& fields, ContentReader& reader) const {
     if (!fields.IsObject()) reader.FailKind(fields, "an object");
-    for (const std::string& key : fields.Keys()) {
+    // By position, not by key: a lookup by key scans the members, and a file may have many.
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::string key = fields.KeyAt(i);
         ContentReader::Scope scope(reader, key);
         try {
             void* at = self;
             const FieldInfo* field = FindField(key, &at);
             if (!field) reader.Fail("unknown field '" + key + "' of " + name_);
-            field->Read(at, fields.Get(key), reader);
+            field->Read(at, fields.ValueAt(i), reader);
         } catch (const ContentError& error) {
             reader.Report(error);
         }

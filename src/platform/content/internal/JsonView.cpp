@@ -12,6 +12,42 @@ using Json = nlohmann::ordered_json;
 
 const Json* Native(const void* value) { return static_cast<const Json*>(value); }
 
+constexpr std::size_t kDumpLimit = 60;
+// One character more than is shown, so the printer knows when it had to stop.
+constexpr std::size_t kPrintLimit = kDumpLimit + 1;
+
+// Appends the value's compact text until `out` is longer than the limit. Each level writes a
+// character before it descends, so the recursion ends within kPrintLimit levels whatever the
+// value's depth.
+void Print(const Json& j, std::string& out) {
+    if (out.size() >= kPrintLimit) return;
+    if (j.is_array()) {
+        out += '[';
+        bool first = true;
+        for (const Json& element : j) {
+            if (out.size() >= kPrintLimit) return;
+            if (!first) out += ',';
+            first = false;
+            Print(element, out);
+        }
+        out += ']';
+    } else if (j.is_object()) {
+        out += '{';
+        bool first = true;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (out.size() >= kPrintLimit) return;
+            if (!first) out += ',';
+            first = false;
+            out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace);
+            out += ':';
+            Print(it.value(), out);
+        }
+        out += '}';
+    } else {
+        out += j.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+}
+
 }  // namespace
 
 JsonView::Kind JsonView::kind() const {
@@ -123,11 +159,26 @@ std::vector<std::string> JsonView::Keys() const {
     return out;
 }
 
+std::string JsonView::KeyAt(std::size_t index) const {
+    const Json* j = Native(value_);
+    if (!j || !j->is_object() || index >= j->size()) return {};
+    const auto& members = j->get_ref<const Json::object_t&>();
+    return (members.begin() + static_cast<std::ptrdiff_t>(index))->first;
+}
+
+JsonView JsonView::ValueAt(std::size_t index) const {
+    const Json* j = Native(value_);
+    if (!j || !j->is_object() || index >= j->size()) return JsonView();
+    const auto& members = j->get_ref<const Json::object_t&>();
+    return JsonView(&(members.begin() + static_cast<std::ptrdiff_t>(index))->second);
+}
+
 std::string JsonView::Dump() const {
     const Json* j = Native(value_);
     if (!j) return "null";
-    std::string text = j->dump(-1, ' ', false, Json::error_handler_t::replace);
-    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    std::string text;
+    Print(*j, text);
+    if (text.size() > kDumpLimit) text = text.substr(0, kDumpLimit - 3) + "...";
     return text;
 }
 

@@ -46,8 +46,12 @@ public:
     JsonView Get(std::string_view key) const;
     // Member names of an object, in document order.
     std::vector<std::string> Keys() const;
+    // The index-th member of an object (document order): its key and its value.
+    std::string KeyAt(std::size_t index) const;
+    JsonView ValueAt(std::size_t index) const;
 
-    // Compact text of the value (for messages).
+    // Compact text of the value for messages: at most about 60 characters, however large or deep
+    // the value is.
     std::string Dump() const;
 
 private:

@@ -7,6 +7,7 @@
 
 #include "platform/content/ContentCheck.h"
 #include "platform/content/ContentError.h"
+#include "platform/content/internal/ContentDocument.h"
 #include "platform/content/internal/ContentReader.h"
 #include "platform/content/internal/JsonView.h"
 #include "platform/loop/Engine.h"
@@ -206,7 +207,7 @@ private:
 struct ObjectTree::Impl {
     Kind kind = Kind::Scene;
     std::string file;
-    Json document;
+    ContentDocument document;
     std::vector<NodeDef> roots;
 };
 
@@ -227,12 +228,12 @@ std::unique_ptr<ObjectTree> ObjectTree::Parse(Kind kind, std::string file, const
     ContentReader reader(file, nullptr);
     reader.SetSink(sink);
     try {
-        impl->document = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        reader.Report(ContentError(file, "", std::string("malformed JSON: ") + e.what()));
+        impl->document = ContentDocument::Parse(file, text);
+    } catch (const ContentError& e) {
+        reader.Report(e);
         return nullptr;
     }
-    const Json& doc = impl->document;
+    const Json& doc = *static_cast<const Json*>(impl->document.root().native());
     const char* top = kind == Kind::Scene ? "objects" : "root";
     if (!doc.is_object()) {
         reader.Report(ContentError(
@@ -282,7 +283,7 @@ struct Built {
     Handle<SceneObject> object;
 };
 
-void CreateNode(const NodeDef& def, Scene& scene, SceneObject* parent, std::vector<Built>& built,
+void CreateNode(const NodeDef& def, Scene& scene, SceneObject* parent, Transform* container, std::vector<Built>& built,
                 std::unordered_map<std::string, Object*>& ids) {
     SceneObject& object = SceneObject::Create(def.name, &scene);
     if (parent) {
@@ -291,6 +292,8 @@ void CreateNode(const NodeDef& def, Scene& scene, SceneObject* parent, std::vect
         object.SetActive(def.active);
     } else {
         object.SetActive(false);
+        // Before it has components, so the move notifies nobody.
+        if (container) object.transform().SetParent(container, false);
     }
     object.SetTag(def.tag);
     object.SetLayer(def.layer);
@@ -299,7 +302,7 @@ void CreateNode(const NodeDef& def, Scene& scene, SceneObject* parent, std::vect
     object.transform().SetLocalScale(def.scale);
     if (!def.id.empty()) ids[def.id] = &object;
     built.push_back(Built{&def, Handle<SceneObject>(object)});
-    for (const NodeDef& child : def.children) CreateNode(child, scene, &object, built, ids);
+    for (const NodeDef& child : def.children) CreateNode(child, scene, &object, nullptr, built, ids);
 }
 
 }  // namespace
@@ -318,7 +321,7 @@ std::vector<Handle<SceneObject>> ObjectTree::Build(Scene& scene, ContentLibrary&
     try {
         for (const NodeDef& root : impl_->roots) {
             const std::size_t first = built.size();
-            CreateNode(root, scene, nullptr, built, ids);
+            CreateNode(root, scene, nullptr, placement.container, built, ids);
             roots.push_back(built[first].object);
         }
         if (!roots.empty() && roots.front()) {

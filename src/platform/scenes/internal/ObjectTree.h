@@ -33,6 +33,9 @@ public:
         bool hasPose = false;
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        // Trial builds: every root is made under this (inactive) object, so one destroy of it
+        // removes the whole build however many roots it has.
+        Transform* container = nullptr;
     };
 
     ~ObjectTree();
