@@ -5,8 +5,10 @@ DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 ASAN_DIR := build/asan
 ARGS ?=
+# `make fuzz FUZZ_ARGS="--seconds 600 --seed 7"` (or --cases N); see scripts/fuzz-content.
+FUZZ_ARGS ?= --seconds 60 --seed 1
 
-.PHONY: play test deps asan bench build release check format clean
+.PHONY: play test deps asan fuzz bench build release check format clean
 
 deps:
 	@scripts/deps
@@ -37,6 +39,12 @@ asan: deps $(ASAN_DIR)/CMakeCache.txt
 	cmake --build $(ASAN_DIR) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+
+# Mutates copies of the shipped content and runs check and a short headless run of the sanitizer
+# build on each; failing cases are kept under build/fuzz.
+fuzz: deps $(ASAN_DIR)/CMakeCache.txt
+	cmake --build $(ASAN_DIR) -j $(JOBS) --target strondel
+	scripts/fuzz-content $(FUZZ_ARGS)
 
 bench: deps
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSTRONDEL_TESTS=OFF -DSTRONDEL_BENCH=ON
