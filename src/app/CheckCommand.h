@@ -12,8 +12,9 @@ namespace app {
 // run can start.
 class CheckCommand {
 public:
-    // The scene the headless run loads first, and how long the trial boot runs.
-    static constexpr const char* kBootScene = "ManagerScene";
+    // The scene the headless run loads first (its unloader brings up the manager scene, which
+    // loads the levels), and how long the trial boot runs.
+    static constexpr const char* kBootScene = "EmptyScene";
     static constexpr double kBootSeconds = 3.0;
 
     static int Run(const CommandLine::Options& options, std::ostream& out, std::ostream& err);

@@ -72,10 +72,12 @@ TEST(CheckBoot, CheckFailsExactlyWhenTheHeadlessRunCouldNotBoot) {
              fs::remove_all(content);
              fs::create_directories(content);
          },
-         "", false, "ManagerScene"},
-        {"the assets folder given as the content folder", nullptr, "/assets", false, "ManagerScene"},
+         "", false, "EmptyScene"},
+        {"the assets folder given as the content folder", nullptr, "/assets", false, "EmptyScene"},
+        {"no boot scene", [](const fs::path& content) { fs::remove(content / "scenes/EmptyScene.json"); }, "", false,
+         "content/scenes/EmptyScene.json: missing"},
         {"no manager scene", [](const fs::path& content) { fs::remove(content / "scenes/ManagerScene.json"); }, "",
-         false, "content/scenes/ManagerScene.json"},
+         false, "ManagerScene"},
         {"no editor settings in the resources folder",
          [](const fs::path& content) { fs::remove_all(content / "resources"); }, "", false, "EditorGameSettings"},
         {"no level loader scene", [](const fs::path& content) { fs::remove(content / "scenes/LevelLoaderScene.json"); },
@@ -108,13 +110,18 @@ TEST(CheckBoot, ATemplateThatInstantiatesItselfDuringTheBootFailsTheCheck) {
     fs::copy(fs::path(STRONDEL_SOURCE_DIR) / "content", content.root(), fs::copy_options::recursive);
     content.Write("templates/Echo.json", R"({"root": {"name": "Echo", "components": [
         {"type": "TestSpawner", "fields": {"prefab": {"template": "Echo"}}}]}})");
-    content.Write("scenes/LevelLoaderScene.json", R"({"objects": [{"name": "LevelLoader", "components": [
-        {"type": "TestSpawner", "fields": {"prefab": {"template": "Echo"}}}]}]})");
+    // One more object in the level loader's scene, which the boot loads.
+    std::string loader = ReadFile(fs::path(content.root()) / "scenes/LevelLoaderScene.json");
+    const auto objects = loader.find('[');
+    ASSERT_NE(objects, std::string::npos);
+    loader.insert(objects + 1, R"({"name": "Spawner", "components": [
+        {"type": "TestSpawner", "fields": {"prefab": {"template": "Echo"}}}]},)");
+    content.Write("scenes/LevelLoaderScene.json", loader);
     const app::CommandLine::Options options = app::CommandLine::Parse({"check", "--content", content.root()});
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(app::CheckCommand::Run(options, out, err), 2) << out.str() << err.str();
-    EXPECT_NE(out.str().find("content/scenes/ManagerScene.json: booting it logs an error"), std::string::npos)
+    EXPECT_NE(out.str().find("content/scenes/EmptyScene.json: booting it logs an error"), std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("template Echo"), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("deeper than"), std::string::npos) << out.str();
