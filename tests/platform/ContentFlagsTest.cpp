@@ -35,9 +35,9 @@ public:
     void OnAssetEnable() override { Journal().push_back(GetName()); }
 };
 
-}  // namespace flags
+STRONDEL_REGISTER(EnableOrder, "TestEnableOrder", platform::TypeKind::DataAsset);
 
-STRONDEL_REGISTER(flags::EnableOrder, "TestEnableOrder", platform::TypeKind::DataAsset);
+}  // namespace flags
 
 namespace {
 

@@ -47,24 +47,24 @@ public:
     Branch tree;
 };
 
+STRONDEL_REGISTER(Branch, "TestBranch", platform::TypeKind::Record)
+    .Field("branches", &Branch::branches)
+    .Field("weight", &Branch::weight);
+
+STRONDEL_REGISTER(Numbers, "TestNumbers", platform::TypeKind::DataAsset)
+    .Field("single", &Numbers::single)
+    .Field("wide", &Numbers::wide)
+    .Field("small", &Numbers::small)
+    .Field("shortInt", &Numbers::shortInt)
+    .Field("count", &Numbers::count)
+    .Field("big", &Numbers::big)
+    .Field("curve", &Numbers::curve)
+    .Field("gradient", &Numbers::gradient)
+    .Field("flat", &Numbers::flat)
+    .Field("colour", &Numbers::colour)
+    .Field("tree", &Numbers::tree);
+
 }  // namespace hostile
-
-STRONDEL_REGISTER(hostile::Branch, "TestBranch", platform::TypeKind::Record)
-    .Field("branches", &hostile::Branch::branches)
-    .Field("weight", &hostile::Branch::weight);
-
-STRONDEL_REGISTER(hostile::Numbers, "TestNumbers", platform::TypeKind::DataAsset)
-    .Field("single", &hostile::Numbers::single)
-    .Field("wide", &hostile::Numbers::wide)
-    .Field("small", &hostile::Numbers::small)
-    .Field("shortInt", &hostile::Numbers::shortInt)
-    .Field("count", &hostile::Numbers::count)
-    .Field("big", &hostile::Numbers::big)
-    .Field("curve", &hostile::Numbers::curve)
-    .Field("gradient", &hostile::Numbers::gradient)
-    .Field("flat", &hostile::Numbers::flat)
-    .Field("colour", &hostile::Numbers::colour)
-    .Field("tree", &hostile::Numbers::tree);
 
 namespace {
 
@@ -85,7 +85,7 @@ std::string Nested(const std::string& open, const std::string& inner, const std:
     return text;
 }
 
-std::string Numbers(const std::string& fields) { return R"({"type": "TestNumbers", "fields": {)" + fields + "}}"; }
+std::string NumbersAsset(const std::string& fields) { return R"({"type": "TestNumbers", "fields": {)" + fields + "}}"; }
 
 std::string Button(const std::string& method, const std::string& argument) {
     return R"({"root": {"id": "b", "components": [{"type": "TestProbe", "fields": {"onClick": [)"
@@ -143,15 +143,15 @@ void ExpectOneProblem(const FileCase& c) {
 
 TEST(HostileContent, NumbersOutsideTheirTypesRangeAreContentErrorsNamingFileAndPath) {
     const std::vector<FileCase> cases = {
-        {"float beyond float range", "assets/N.json", Numbers(R"("single": 1e39)"), "$.fields.single",
+        {"float beyond float range", "assets/N.json", NumbersAsset(R"("single": 1e39)"), "$.fields.single",
          "out of range for float"},
-        {"negative float beyond float range", "assets/N.json", Numbers(R"("single": -3.5e38)"), "$.fields.single",
+        {"negative float beyond float range", "assets/N.json", NumbersAsset(R"("single": -3.5e38)"), "$.fields.single",
          "out of range for float"},
-        {"float field of a record", "assets/N.json", Numbers(R"("tree": {"weight": 1e39})"), "$.fields.tree.weight",
+        {"float field of a record", "assets/N.json", NumbersAsset(R"("tree": {"weight": 1e39})"),
+         "$.fields.tree.weight", "out of range for float"},
+        {"vector element", "assets/N.json", NumbersAsset(R"("flat": [0, 1e39])"), "$.fields.flat[1]",
          "out of range for float"},
-        {"vector element", "assets/N.json", Numbers(R"("flat": [0, 1e39])"), "$.fields.flat[1]",
-         "out of range for float"},
-        {"colour element", "assets/N.json", Numbers(R"("colour": [0, 0, 0, -1e40])"), "$.fields.colour[3]",
+        {"colour element", "assets/N.json", NumbersAsset(R"("colour": [0, 0, 0, -1e40])"), "$.fields.colour[3]",
          "out of range for float"},
         {"rotation in Euler degrees", "assets/P.json", R"({"type": "TestParams", "fields": {"turn": [0, 1e39, 0]}})",
          "$.fields.turn[1]", "out of range for float"},
@@ -159,17 +159,18 @@ TEST(HostileContent, NumbersOutsideTheirTypesRangeAreContentErrorsNamingFileAndP
          "$.fields.turn[0]", "out of range for float"},
         {"quaternion of length zero", "assets/P.json", R"({"type": "TestParams", "fields": {"turn": [0, 0, 0, 0]}})",
          "$.fields.turn", "length"},
-        {"constant curve", "assets/N.json", Numbers(R"("curve": 1e39)"), "$.fields.curve", "out of range for float"},
-        {"curve key", "assets/N.json", Numbers(R"("curve": [[0, 1], [1, 1e39]])"), "$.fields.curve[1][1]",
+        {"constant curve", "assets/N.json", NumbersAsset(R"("curve": 1e39)"), "$.fields.curve",
          "out of range for float"},
-        {"gradient alpha", "assets/N.json", Numbers(R"("gradient": {"alphaKeys": [{"time": 0, "alpha": 1e39}]})"),
+        {"curve key", "assets/N.json", NumbersAsset(R"("curve": [[0, 1], [1, 1e39]])"), "$.fields.curve[1][1]",
+         "out of range for float"},
+        {"gradient alpha", "assets/N.json", NumbersAsset(R"("gradient": {"alphaKeys": [{"time": 0, "alpha": 1e39}]})"),
          "$.fields.gradient.alphaKeys[0].alpha", "out of range for float"},
         {"int that would wrap", "assets/P.json", R"({"type": "TestParams", "fields": {"lives": 4294967297}})",
          "$.fields.lives", "out of range for int"},
-        {"unsigned byte", "assets/N.json", Numbers(R"("small": 256)"), "$.fields.small", "out of range"},
-        {"negative unsigned", "assets/N.json", Numbers(R"("count": -1)"), "$.fields.count", "out of range"},
-        {"short", "assets/N.json", Numbers(R"("shortInt": 40000)"), "$.fields.shortInt", "out of range"},
-        {"integer beyond 64 bits", "assets/N.json", Numbers(R"("big": 18446744073709551616)"), "$.fields.big",
+        {"unsigned byte", "assets/N.json", NumbersAsset(R"("small": 256)"), "$.fields.small", "out of range"},
+        {"negative unsigned", "assets/N.json", NumbersAsset(R"("count": -1)"), "$.fields.count", "out of range"},
+        {"short", "assets/N.json", NumbersAsset(R"("shortInt": 40000)"), "$.fields.shortInt", "out of range"},
+        {"integer beyond 64 bits", "assets/N.json", NumbersAsset(R"("big": 18446744073709551616)"), "$.fields.big",
          "expected an integer"},
         {"object position", "scenes/Level.json", R"({"objects": [{"transform": {"position": [1e39, 0, 0]}}]})",
          "$.objects[0].transform.position[0]", "out of range for float"},
@@ -193,8 +194,9 @@ TEST(HostileContent, NumbersOutsideTheirTypesRangeAreContentErrorsNamingFileAndP
 TEST(HostileContent, NumbersAtTheEdgesOfTheirTypesAreRead) {
     TestWorld world;
     TempContent content;
-    content.Write("assets/N.json",
-                  Numbers(R"("single": -3.4e38, "wide": 1e300, "small": 255, "shortInt": -32768, "count": 4294967295,
+    content.Write(
+        "assets/N.json",
+        NumbersAsset(R"("single": -3.4e38, "wide": 1e300, "small": 255, "shortInt": -32768, "count": 4294967295,
                              "big": -9223372036854775808, "curve": 3.4e38, "flat": [3.4e38, -1e-45])"));
     content.Write("assets/P.json", R"({"type": "TestParams", "fields": {"turn": [3e38, 3e38, 3e38, 3e38]}})");
     content.Write("templates/Button.json", Button("SetValue", "-2147483648"));
@@ -229,7 +231,7 @@ TEST(HostileContent, NumbersAtTheEdgesOfTheirTypesAreRead) {
 TEST(HostileContent, TextThatIsNotUsableJsonIsAContentErrorNamingTheFile) {
     const std::string nullByte = std::string(R"({"type": "TestParams", "fields": {"title": "a)") + '\0' + R"(b"}})";
     const std::vector<FileCase> cases = {
-        {"number overflow in an asset", "assets/N.json", Numbers(R"("wide": 1e309)"), "", "out of range"},
+        {"number overflow in an asset", "assets/N.json", NumbersAsset(R"("wide": 1e309)"), "", "out of range"},
         {"negative number overflow in a scene", "scenes/Level.json",
          R"({"objects": [{"transform": {"position": [-1e309, 0, 0]}}]})", "", "out of range"},
         {"number overflow in a template", "templates/T.json", R"({"root": {"layer": 1e400}})", "", "out of range"},
@@ -249,7 +251,7 @@ TEST(HostileContent, NestingDeeperThanTheLimitIsAContentErrorNotACrash) {
          true},
         {"a whole file of objects", "assets/Deep.json", Nested(R"({"a": )", "1", "}", 100000), "$.a.a.a",
          "nests deeper than", true},
-        {"a deep field value", "assets/Deep.json", Numbers(R"("single": )" + Nested("[", "", "]", 50000)),
+        {"a deep field value", "assets/Deep.json", NumbersAsset(R"("single": )" + Nested("[", "", "]", 50000)),
          "$.fields.single[0][0]", "nests deeper than", true},
         // The rotation's error message prints the value it got.
         {"a deep rotation in a template", "templates/Deep.json",
@@ -270,7 +272,7 @@ TEST(HostileContent, ValuesNestedUpToTheLimitAreReadAndPrintedWithoutOverflowing
     TempContent content;
     const int depth = 300;  // three JSON levels per branch
     content.Write("assets/Tree.json",
-                  Numbers(R"("tree": )" + Nested(R"({"branches": [)", R"({"weight": 2})", "]}", depth)));
+                  NumbersAsset(R"("tree": )" + Nested(R"({"branches": [)", R"({"weight": 2})", "]}", depth)));
     content.Write("templates/Turn.json",
                   R"({"root": {"transform": {"rotation": [1, 2, 3, 4, 5, )" + Nested("[", "", "]", 900) + "]}}}");
     platform::ContentLibrary& library = content.Load();

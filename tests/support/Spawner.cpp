@@ -10,8 +10,8 @@ void Spawner::OnAwake() {
     }
 }
 
-}  // namespace contenttest
+STRONDEL_REGISTER(Spawner, "TestSpawner", platform::TypeKind::Component)
+    .Field("prefab", &Spawner::prefab)
+    .Field("copies", &Spawner::copies);
 
-STRONDEL_REGISTER(contenttest::Spawner, "TestSpawner", platform::TypeKind::Component)
-    .Field("prefab", &contenttest::Spawner::prefab)
-    .Field("copies", &contenttest::Spawner::copies);
+}  // namespace contenttest
