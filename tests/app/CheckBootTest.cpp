@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,44 +10,17 @@
 
 #include "app/CheckCommand.h"
 #include "app/CommandLine.h"
+#include "support/StrondelProcess.h"
 #include "support/TempContent.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-Outcome Strondel(const std::string& arguments, const fs::path& scratch) {
-    const fs::path out = scratch / "stdout.txt";
-    const fs::path err = scratch / "stderr.txt";
-    const std::string command =
-        std::string(STRONDEL_BINARY) + " " + arguments + " >" + out.string() + " 2>" + err.string() + " </dev/null";
-    const int status = std::system(command.c_str());
-    Outcome outcome;
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = ReadFile(out);
-    outcome.err = ReadFile(err);
-    return outcome;
-}
+using testsupport::Lines;
+using testsupport::Outcome;
+using testsupport::ReadFile;
+using testsupport::Strondel;
 
 // The headless run booted: it ran to its end and logged no error on the way.
 bool RunBooted(const Outcome& run) { return run.exitCode == 0 && run.out.find("\"errors\":0") != std::string::npos; }
