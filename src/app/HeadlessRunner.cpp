@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/CheckCommand.h"
 #include "app/LevelProgress.h"
 #include "app/ScenarioScript.h"
 #include "app/StateDump.h"
@@ -27,8 +28,9 @@
 namespace app {
 namespace {
 
-// A player's copy starts here: its unloader brings up the manager scene, which loads the levels.
-constexpr const char* kBootScene = "EmptyScene";
+// A player's copy starts at the boot scene: its unloader brings up the manager scene, which loads
+// the levels. `check` boots the same scene, so it fails whenever this run could not start.
+constexpr const char* kBootScene = CheckCommand::kBootScene;
 // Game seconds a run with --levels may take per level before it gives up.
 constexpr double kSecondsPerLevel = 300.0;
 // A scripted run without --seconds ends this long after its last step.
