@@ -172,8 +172,9 @@ double Engine::MeasureFrameStep() {
 void Engine::RunFixedSteps() {
     auto& t = Time::state_;
     fixedAccumulator_ += t.deltaTime;
+    const int maxSteps = MaxFixedStepsPerFrame();
     for (int steps = 0; fixedAccumulator_ + kTimeEpsilon >= t.fixedDeltaTime; ++steps) {
-        if (steps == MaxFixedStepsPerFrame()) {
+        if (steps == maxSteps) {
             fixedAccumulator_ = 0.0;  // a debt this large is dropped: catching it up would only deepen it
             break;
         }

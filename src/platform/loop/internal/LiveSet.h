@@ -48,12 +48,14 @@ public:
 
     // Calls `visit(behaviour)` for every started behaviour that takes `callback` and was live when
     // the pass began: the ones that go live meanwhile wait for the next frame. `visit` may make
-    // any behaviour go live or dormant.
+    // any behaviour go live or dormant, but not Compact or Clear the set: the engine does those
+    // after the frame's last pass (which is why Shutdown waits for the end of a frame).
     template <class F>
     void Pass(unsigned callback, F&& visit) {
         const unsigned wanted = callback | kStarted;
         const std::size_t count = entries_.size();
-        for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
+            STRONDEL_ASSERT(count <= entries_.size());
             if ((entries_[i].callbacks & wanted) != wanted) continue;
             Behaviour* behaviour = entries_[i].behaviour;
             STRONDEL_ASSERT(behaviour != nullptr && behaviour->live_ && behaviour->liveIndex_ == i);
