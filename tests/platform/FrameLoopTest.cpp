@@ -390,6 +390,7 @@ TEST(FrameOrder, ABehaviourThatGoesLiveDuringAFrameStartsBeforeAnyOfItsFrameCall
         SCOPED_TRACE(c.name);
         Journal journal;
         TestWorld world;
+        MarkFrames(world, journal);
         Noter& a = MakeNoter(world, journal, "A");
         Noter* dormant = nullptr;
         if (c.fromInactive || c.fromDisabled) {
@@ -418,8 +419,27 @@ TEST(FrameOrder, ABehaviourThatGoesLiveDuringAFrameStartsBeforeAnyOfItsFrameCall
         ASSERT_FALSE(n.empty());
         EXPECT_EQ(n.front(), "start") << "N's first callback, before any fixed, update or late one";
         EXPECT_EQ(std::count(n.begin(), n.end(), "start"), 1);
-        EXPECT_NE(std::find(n.begin(), n.end(), "fixed"), n.end()) << "and it does get them afterwards";
-        EXPECT_NE(std::find(n.begin(), n.end(), "late"), n.end());
+        // From the frame it starts in on, N gets every frame callback A gets, fixed steps included.
+        const auto frameCallbacks = [](const Journal& frame, const std::string& tag) {
+            std::vector<std::string> out;
+            for (const std::string& what : Of(frame, tag)) {
+                if (what == "fixed" || what == "update" || what == "late") out.push_back(what);
+            }
+            return out;
+        };
+        bool started = false;
+        int fixedSteps = 0;
+        for (const Journal& frame : Frames(journal)) {
+            const std::vector<std::string> mine = Of(frame, "N");
+            if (!started && !mine.empty()) {
+                started = true;
+                EXPECT_EQ(mine.front(), "start") << "at the start of its first frame";
+            }
+            if (!started) continue;
+            EXPECT_EQ(frameCallbacks(frame, "N"), frameCallbacks(frame, "A"));
+            fixedSteps += static_cast<int>(std::count(mine.begin(), mine.end(), "fixed"));
+        }
+        EXPECT_GT(fixedSteps, 0);
     }
 }
 
