@@ -286,14 +286,14 @@ void Engine::RunActivationCallbacks(const std::vector<ObjectId>& changed) {
     // Callbacks may create, move or destroy objects: work from ids, not pointers.
     ScratchIds behaviours;
     for (ObjectId objectId : changed) {
-        auto* object = static_cast<SceneObject*>(ObjectRegistry::Resolve(objectId));
+        auto* object = ObjectRegistry::ResolveAs<SceneObject>(objectId);
         if (!object) continue;
         behaviours->clear();
         for (const auto& c : object->components_) {
             if (c->AsBehaviour()) behaviours->push_back(c->Id());
         }
         for (ObjectId id : *behaviours) {
-            auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id));
+            auto* b = ObjectRegistry::ResolveAs<Behaviour>(id);
             if (!b) continue;
             // Components never change object: while the behaviour is there, so is its owner.
             if (!b->Owner()->activeInHierarchy_) b->StopAllRoutines();
@@ -362,19 +362,19 @@ void Engine::DestroyImmediate(SceneObject& object) {
 
     // Then the destroyed callbacks. The tree is sealed: nothing leaves it any more, and what joins
     // it is destroyed too.
-    auto* dying = static_cast<SceneObject*>(ObjectRegistry::Resolve(id));
+    auto* dying = ObjectRegistry::ResolveAs<SceneObject>(id);
     if (!dying) return;
     dying->destroyPhase_ = SceneObject::DestroyPhase::Destroying;
     SendDestroyCallbacks(id);
 
     // Then the memory.
-    if (auto* still = static_cast<SceneObject*>(ObjectRegistry::Resolve(id))) FreeDestroyed(*still);
+    if (auto* still = ObjectRegistry::ResolveAs<SceneObject>(id)) FreeDestroyed(*still);
 }
 
 void Engine::SendDestroyCallbacks(ObjectId rootId) {
     // Repeated until a pass finds nothing new: callbacks may parent created objects under the tree.
     for (;;) {
-        auto* root = static_cast<SceneObject*>(ObjectRegistry::Resolve(rootId));
+        auto* root = ObjectRegistry::ResolveAs<SceneObject>(rootId);
         if (!root) return;
         ScratchIds pending;
         ForEachInDestruction(*root, [&pending](SceneObject& o) {
@@ -385,7 +385,7 @@ void Engine::SendDestroyCallbacks(ObjectId rootId) {
         });
         if (pending->empty()) return;
         for (ObjectId id : *pending) {
-            if (auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id))) SendOnDestroy(*b);
+            if (auto* b = ObjectRegistry::ResolveAs<Behaviour>(id)) SendOnDestroy(*b);
         }
     }
 }
@@ -399,7 +399,7 @@ void Engine::FreeDestroyed(SceneObject& root) {
         }
     });
     for (ObjectId id : *nested) {
-        if (auto* o = static_cast<SceneObject*>(ObjectRegistry::Resolve(id))) {
+        if (auto* o = ObjectRegistry::ResolveAs<SceneObject>(id)) {
             scenes_.AdoptOrphan(o->DetachFromOwner());
         }
     }
@@ -419,7 +419,7 @@ void Engine::DestroyImmediate(Component& component) {
         DisableForDestroy(*b);
         if (ObjectRegistry::Resolve(id)) SendOnDestroy(*b);
     }
-    auto* still = static_cast<Component*>(ObjectRegistry::Resolve(id));
+    auto* still = ObjectRegistry::ResolveAs<Component>(id);
     if (!still || !still->owner_) return;
     auto& list = still->owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [still](const auto& c) { return c.get() == still; });

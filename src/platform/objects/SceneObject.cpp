@@ -158,7 +158,7 @@ void SceneObject::RunMoveCallbacks() {
     if ((parentActive && activeSelf_ && !destroying_) != activeInHierarchy_) engine->OnActivationChanged(*this);
     // `this` may be gone from here on.
     for (ObjectId id : *moved) {
-        auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id));
+        auto* b = ObjectRegistry::ResolveAs<Behaviour>(id);
         if (!b || b->IsBeingDestroyed()) continue;
         Engine::Contain(b, "OnParentChanged", [b] { b->OnParentChanged(); });
     }
