@@ -18,8 +18,10 @@ UpdateList<ParticleSystem> g_active;
 
 double Seconds(float value) { return std::isfinite(value) && value > 0.0f ? static_cast<double>(value) : 0.0; }
 
+// Counts of particles from products of float timings: 10 per second for 0.5 s is 5, not 4.
 int ClampCount(double count) {
-    if (!(count > 0.0)) return 0;
+    count += 1e-6;
+    if (!(count >= 1.0)) return 0;
     return count >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
                                                                          : static_cast<int>(count);
 }
@@ -82,8 +84,8 @@ void ParticleSystem::PlaySelf() {
 void ParticleSystem::StopSelf(StopBehavior behavior) {
     if (!inCycle_) return;
     if (!stopped_) {
-        stopped_ = true;
         stopTime_ = std::min(Now(), EmissionEnd());
+        stopped_ = true;
     }
     if (behavior == StopBehavior::StopEmittingAndClear) cleared_ = true;
     // The stop action runs from the frame update, never inside the caller's Stop.
@@ -133,7 +135,7 @@ int ParticleSystem::EmittedCount() const {
     const double emitting = std::max(0.0, std::min(Now(), EmissionEnd()) - playStart_);
     const double cycle = Seconds(duration);
     const double loops = loop && cycle > 0.0 ? std::floor(emitting / cycle) + 1.0 : 1.0;
-    return ClampCount(loops * std::max(0, burstCount) + std::floor(Seconds(rateOverTime) * emitting));
+    return ClampCount(loops * std::max(0, burstCount) + Seconds(rateOverTime) * emitting);
 }
 
 int ParticleSystem::ParticleCount() const {

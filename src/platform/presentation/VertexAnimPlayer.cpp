@@ -46,6 +46,12 @@ void VertexAnimPlayer::Restart() {
     appliedSpeed_ = SafeSpeed();
 }
 
+void VertexAnimPlayer::SetSpeed(float value) {
+    Rebase();
+    speed = value;
+    appliedSpeed_ = SafeSpeed();
+}
+
 double VertexAnimPlayer::SafeSpeed() const { return std::isfinite(speed) && speed > 0.0f ? speed : 0.0; }
 
 void VertexAnimPlayer::Rebase() const {

@@ -29,7 +29,7 @@ public:
 
     std::vector<Animation> animations;
     int defaultAnimation = 0;  // played when first enabled; -1 for none
-    float speed = 1.0f;
+    float speed = 1.0f;  // authored; change it with SetSpeed
 
     // False (and a warning) when `index` is not in the list.
     bool Play(int index);
@@ -39,8 +39,10 @@ public:
     const std::string& CurrentName() const;
     // The current animation from its beginning.
     void Restart();
-    // Writing `speed` directly works too; SetSpeed is the same.
-    void SetSpeed(float value) { speed = value; }
+    // Changes the speed from now on. (The clock is not stepped per frame: a direct write to
+    // `speed` is seen only at the next call that reads or changes the player, and counts from
+    // there.)
+    void SetSpeed(float value);
 
     // Seconds into the current animation (within its length), and the same as a share of it.
     float time() const;
