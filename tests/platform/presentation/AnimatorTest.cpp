@@ -169,11 +169,13 @@ TEST(Animator, ConditionsOnBoolsFloatsAndIntsDecideTheTransition) {
 TEST(Animator, ABoolHoldsItsTransitionUntilItChangesAndAllConditionsMustHold) {
     TestWorld world;
     auto controller = std::make_unique<AnimatorController>();
-    controller->parameters = {Param("Turretmode", Type::Bool), Param("Speed", Type::Float)};
-    controller->states = {MakeState("Walk"), MakeState("Turret"), MakeState("Run")};
+    controller->parameters = {Param("Turretmode", Type::Bool), Param("Speed", Type::Float),
+                              Param("Hit", Type::Trigger)};
+    controller->states = {MakeState("Walk"), MakeState("Turret"), MakeState("Run"), MakeState("Hit")};
     controller->transitions = {On("Walk", "Turret", {{"Turretmode", Mode::If, 0}}),
                                On("Turret", "Walk", {{"Turretmode", Mode::IfNot, 0}}),
-                               On("Walk", "Run", {{"Turretmode", Mode::IfNot, 0}, {"Speed", Mode::Greater, 1.0f}})};
+                               On("Walk", "Run", {{"Turretmode", Mode::IfNot, 0}, {"Speed", Mode::Greater, 1.0f}}),
+                               On("", "Hit", {{"Hit", Mode::If, 0}}), AtExit("Hit", "Walk", 0.0f)};
     Animator& animator = MakeAnimator(world, *controller);
 
     animator.SetFloat("Speed", 0.5f);
@@ -192,6 +194,12 @@ TEST(Animator, ABoolHoldsItsTransitionUntilItChangesAndAllConditionsMustHold) {
     world.Step();
     EXPECT_EQ(animator.CurrentState(), "Run");
     EXPECT_FLOAT_EQ(animator.GetFloat("Speed"), 2.0f);
+
+    animator.SetTrigger("Hit");
+    world.Step();
+    EXPECT_EQ(animator.CurrentState(), "Hit") << "its way out is ready at once, but waits for the next frame";
+    world.Step();
+    EXPECT_EQ(animator.CurrentState(), "Walk");
 }
 
 TEST(Animator, AnExitTimeTransitionLeavesWhenTheStateHasPlayedItsShare) {
@@ -364,6 +372,10 @@ TEST(Animator, StateEventsCallTheirMethodOnTheObjectAtTheirTimeEveryLoop) {
     EXPECT_EQ(sink.pings, 5) << "an event at 0 fires on the first frame of the state";
     world.Step(60);
     EXPECT_EQ(sink.pings, 5) << "a one-shot state fires its events once";
+    animator.speed = 0.0f;
+    animator.Play("Start");
+    world.Step(5);
+    EXPECT_EQ(sink.pings, 6) << "a state standing still fires its event at 0 once";
     EXPECT_EQ(world.logs().Count("animation event \"Nobody\" of state \"Start\" has no receiver"), 1u);
 }
 
@@ -372,12 +384,16 @@ TEST(Animator, AnEventMayDestroyTheAnimatorOrMoveItToAnotherState) {
     auto controller = std::make_unique<AnimatorController>();
     AnimatorController::State fire = MakeState("Fire", 1.0f, true);
     fire.events = {{0.1f, "Ping"}, {0.1f, "Ping"}};
-    controller->states = {fire, MakeState("Calm")};
+    AnimatorController::State calm = MakeState("Calm", 1.0f, true);
+    calm.events = {{0.1f, "Ping"}, {0.1f, "Ping"}};
+    controller->states = {fire, calm};
 
     Animator& mover = MakeAnimator(world, *controller, "Mover");
     EventSink& moverSink = mover.gameObject().AddComponent<EventSink>();
     Handle<Animator> moverHandle(mover);
-    moverSink.onPing = [moverHandle] { moverHandle->Play("Calm"); };
+    moverSink.onPing = [moverHandle, &moverSink] {
+        if (moverSink.pings == 1) moverHandle->Play("Calm");
+    };
 
     Animator& doomed = MakeAnimator(world, *controller, "Doomed");
     EventSink& doomedSink = doomed.gameObject().AddComponent<EventSink>();
@@ -385,12 +401,12 @@ TEST(Animator, AnEventMayDestroyTheAnimatorOrMoveItToAnotherState) {
     TestWorld* w = &world;
     doomedSink.onPing = [w, doomedObject] { w->engine().DestroyImmediate(*doomedObject); };
 
-    world.Step(10);
-    EXPECT_EQ(moverSink.pings, 1) << "the second event of the state it left does not fire";
+    world.Step(6);
+    EXPECT_EQ(moverSink.pings, 1) << "no more events of that frame once the state changed";
     EXPECT_EQ(mover.CurrentState(), "Calm");
     EXPECT_FALSE(doomedObject) << "destroyed inside its own event";
-    world.Step(60);
-    EXPECT_EQ(moverSink.pings, 1);
+    world.Step(6);
+    EXPECT_EQ(moverSink.pings, 3) << "the new state's events, 0.1 s into it";
 }
 
 TEST(Animator, AControllerBuiltInCodeLeavesOutTransitionsThatNameWhatDoesNotExist) {

@@ -97,6 +97,8 @@ TEST(ParticleSystem, StopEndsTheEmissionAndTheCycleEndsWithTheLastParticle) {
     ParticleSystem& flames = MakeSystem(world, "Flames", 1.0f, 0.5f);
     flames.loop = true;
     StopListener& listener = flames.gameObject().AddComponent<StopListener>();
+    StopListener& asleep = flames.gameObject().AddComponent<StopListener>();
+    asleep.SetEnabled(false);
     flames.stopAction = ParticleStopAction::Callback;
     flames.Play();
     world.Step(180);
@@ -112,6 +114,7 @@ TEST(ParticleSystem, StopEndsTheEmissionAndTheCycleEndsWithTheLastParticle) {
     world.Step();
     EXPECT_FALSE(flames.IsAlive());
     EXPECT_EQ(listener.stops, 1) << "the stop is reported when the last particle died";
+    EXPECT_EQ(asleep.stops, 0) << "not to a disabled behaviour";
     world.Step(60);
     EXPECT_EQ(listener.stops, 1);
 
@@ -126,6 +129,17 @@ TEST(ParticleSystem, StopEndsTheEmissionAndTheCycleEndsWithTheLastParticle) {
     flames.Stop();
     world.Step(60);
     EXPECT_EQ(listener.stops, 2) << "stopping a stopped system reports nothing";
+
+    // A system that no longer emits: Stop does not lengthen the life of its last particles.
+    flames.loop = false;
+    flames.Play();
+    world.Step(70);
+    ASSERT_FALSE(flames.isEmitting());
+    flames.Stop();
+    world.Step(19);
+    EXPECT_EQ(listener.stops, 2);
+    world.Step();
+    EXPECT_EQ(listener.stops, 3) << "ended at 1.5 s, as if never stopped";
 }
 
 TEST(ParticleSystem, EachStopActionRunsOnceWhenTheCycleEnds) {
@@ -200,6 +214,22 @@ TEST(ParticleSystem, AStopCallbackMayDestroyItsSystemItsObjectOrOtherSystemsStop
     EXPECT_TRUE(third.isPlaying()) << "played again from its own stop callback";
     world.Step(30);
     EXPECT_EQ(thirdListener.stops, 2) << "and its new cycle ends and reports again";
+}
+
+TEST(ParticleSystem, ASystemPlayedAgainFromItsOwnStopCallbackRunsItsNextCycleInTheNextFrame) {
+    TestWorld world;
+    ParticleSystem& spark = MakeSystem(world, "Spark", 0.0f, 0.0f);
+    spark.stopAction = ParticleStopAction::Callback;
+    StopListener& listener = spark.gameObject().AddComponent<StopListener>();
+    Handle<ParticleSystem> handle(spark);
+    listener.onStop = [handle, &listener] {
+        if (listener.stops < 100) handle->Play();
+    };
+    spark.Play();
+    world.Step();
+    EXPECT_EQ(listener.stops, 1) << "a zero-length cycle ends once per frame, not over and over within one";
+    world.Step(4);
+    EXPECT_EQ(listener.stops, 5);
 }
 
 TEST(ParticleSystem, ChildrenArePlayedAndStoppedWithTheParentAndKeepTheirOwnTimings) {

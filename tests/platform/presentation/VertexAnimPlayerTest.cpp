@@ -30,8 +30,7 @@ TEST(VertexAnimPlayer, PlayingAnIndexOutsideTheListIsRefusedWithALogLineAndChang
     EXPECT_EQ(player.CurrentIndex(), 2);
     EXPECT_EQ(player.CurrentName(), "Run");
     EXPECT_NEAR(player.time(), 0.5f, 1e-4) << "the refused calls did not restart it";
-    EXPECT_EQ(world.logs().Count("VertexAnimPlayer of \"Zombie\": no animation 3 (it has 3)"), 1u)
-        << "once per index";
+    EXPECT_EQ(world.logs().Count("VertexAnimPlayer of \"Zombie\": no animation 3 (it has 3)"), 1u) << "once per index";
     EXPECT_EQ(world.logs().Count("VertexAnimPlayer of \"Zombie\": no animation -1 (it has 3)"), 1u);
     EXPECT_EQ(world.logs().CountLevel(platform::LogLevel::Warning), 3u);
 
