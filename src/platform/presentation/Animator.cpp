@@ -97,11 +97,19 @@ void Animator::Enter(int state) {
     ++stateEntries_;
 }
 
-void Animator::ReportOnce(char kind, std::string_view name, const std::string& message) {
+bool Animator::FirstReport(char kind, std::string_view name) {
+    // Called on every faulty call (a missing parameter set each frame): nothing is built unless
+    // the fault is new.
+    for (const std::string& key : reported_) {
+        if (key.size() == name.size() + 1 && key[0] == kind && std::string_view(key).substr(1) == name) return false;
+    }
     std::string key(1, kind);
     key.append(name);
-    if (std::find(reported_.begin(), reported_.end(), key) != reported_.end()) return;
     reported_.push_back(std::move(key));
+    return true;
+}
+
+void Animator::Report(const std::string& message) const {
     Log::Warning("Animator of \"" + gameObject().GetName() + "\": " + message);
 }
 
@@ -114,7 +122,7 @@ Animator::Value* Animator::Slot(std::string_view name, ParameterType type, bool 
     if (const AnimatorController* c = Bound()) {
         const int index = c->FindParameter(name);
         if (index < 0 || static_cast<std::size_t>(index) >= values_.size()) {
-            ReportOnce('p', name, "no parameter \"" + std::string(name) + "\"");
+            if (FirstReport('p', name)) Report("no parameter \"" + std::string(name) + "\"");
             return nullptr;
         }
         slot = &values_[static_cast<std::size_t>(index)];
@@ -130,9 +138,10 @@ Animator::Value* Animator::Slot(std::string_view name, ParameterType type, bool 
         }
     }
     if (!fits(*slot)) {
-        ReportOnce('t', name,
-                   "parameter \"" + std::string(name) + "\" is a " + AnimatorController::ParameterTypeName(slot->type) +
-                       ", not a " + AnimatorController::ParameterTypeName(type));
+        if (FirstReport('t', name)) {
+            Report("parameter \"" + std::string(name) + "\" is a " + AnimatorController::ParameterTypeName(slot->type) +
+                   ", not a " + AnimatorController::ParameterTypeName(type));
+        }
         return nullptr;
     }
     return slot;
@@ -192,7 +201,7 @@ void Animator::Play(std::string_view state) {
     if (const AnimatorController* c = Bound()) {
         const int index = c->FindState(state);
         if (index < 0) {
-            ReportOnce('s', state, "no state \"" + std::string(state) + "\"");
+            if (FirstReport('s', state)) Report("no state \"" + std::string(state) + "\"");
             return;
         }
         Enter(index);
@@ -353,10 +362,8 @@ void Animator::FireEvents(ObjectId id, double from, double to, bool first) {
         }
         a = Resolve(id);
         if (!a) return;
-        if (received == 0) {
-            const std::string& stateName = a->CurrentState();
-            a->ReportOnce('e', method,
-                          "animation event \"" + method + "\" of state \"" + stateName + "\" has no receiver");
+        if (received == 0 && a->FirstReport('e', method)) {
+            a->Report("animation event \"" + method + "\" of state \"" + a->CurrentState() + "\" has no receiver");
         }
         if (a->stateEntries_ != entries) return;
     }

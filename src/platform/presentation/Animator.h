@@ -88,7 +88,9 @@ private:
     // The slot of a parameter for a Set or Get of `type`; null (and reported once) when there
     // is none. Without a controller a Set declares it.
     Value* Slot(std::string_view name, AnimatorController::ParameterType type, bool declare);
-    void ReportOnce(char kind, std::string_view name, const std::string& message);
+    // True the first time a fault of this kind is met for `name` on this animator.
+    bool FirstReport(char kind, std::string_view name);
+    void Report(const std::string& message) const;
     const AnimatorController* Bound() const;
     double StateLength() const;
     bool ConditionsHold(const AnimatorController& c, const AnimatorController::CompiledTransition& t) const;

@@ -29,7 +29,7 @@ public:
 
     std::vector<Animation> animations;
     int defaultAnimation = 0;  // played when first enabled; -1 for none
-    float speed = 1.0f;  // authored; change it with SetSpeed
+    float speed = 1.0f;        // authored; change it with SetSpeed
 
     // False (and a warning) when `index` is not in the list.
     bool Play(int index);
