@@ -1,7 +1,5 @@
 #include "framework/ReactiveTimers.h"
 
-#include <cmath>
-#include <limits>
 #include <utility>
 
 #include "platform/base/Log.h"
