@@ -28,19 +28,27 @@ ScreenRect UiRect::screenRect() const { return UiLayout::Pixels(UiLayout::Of(gam
 
 glm::vec2 UiRect::screenPivot() const { return UiLayout::Of(gameObject(), UiLayout::ScreenSize()).origin; }
 
-void UiRect::SetScreenPosition(glm::vec2 pixel) {
+void UiRect::PlacePivotAt(glm::vec2 pixel, const UiFrame& parent) {
     if (!std::isfinite(pixel.x) || !std::isfinite(pixel.y)) return;
-    const UiFrame parent = UiLayout::ParentOf(gameObject(), UiLayout::ScreenSize());
     // A parent scaled to nothing has no pixel to offer.
     if (parent.scale.x == 0.0f || parent.scale.y == 0.0f) return;
     const glm::vec2 local = (pixel - parent.origin) / parent.scale;
     anchoredPosition = local - UiLayout::AnchorReference(parent, *this);
 }
 
+void UiRect::SetScreenPosition(glm::vec2 pixel) {
+    PlacePivotAt(pixel, UiLayout::ParentOf(gameObject(), UiLayout::ScreenSize()));
+}
+
 void UiRect::SetParent(Transform* parent, bool keepScreenPosition) {
-    const glm::vec2 pixel = screenPivot();
-    transform().SetParent(parent, false);
-    if (keepScreenPosition) SetScreenPosition(pixel);
+    Transform& self = transform();
+    const bool cycle = parent && (parent == &self || parent->IsChildOf(self));
+    if (keepScreenPosition && !cycle) {
+        // Placed for the new parent before the move: the move's callbacks may destroy this element.
+        const glm::vec2 screen = UiLayout::ScreenSize();
+        PlacePivotAt(screenPivot(), parent ? UiLayout::Of(parent->gameObject(), screen) : UiLayout::Screen(screen));
+    }
+    self.SetParent(parent, false);
 }
 
 STRONDEL_REGISTER(UiRect, "UiRect", TypeKind::Component)

@@ -8,6 +8,7 @@
 namespace platform {
 
 class Transform;
+struct UiFrame;
 
 // The screen rectangle of a UI element, laid out inside its parent's rectangle (the canvas's, at
 // the top), in canvas units:
@@ -53,6 +54,7 @@ public:
 
 private:
     void SetSizeAlong(int axis, float value);
+    void PlacePivotAt(glm::vec2 pixel, const UiFrame& parent);
 };
 
 }  // namespace platform

@@ -23,8 +23,8 @@ struct Rig {
     explicit Rig(TestWorld& w) : world(w) {
         SceneObject& main = world.Make("Main Camera");
         main.SetTag("MainCamera");
-        camera = &main.AddComponent<Camera>();
-        brain = &main.AddComponent<CameraBrain>();
+        camera = main.AddComponent<Camera>().Get();
+        brain = main.AddComponent<CameraBrain>().Get();
         brain->defaultBlendTime = 1.0f;
     }
     VirtualCamera& Vcam(const char* name, glm::vec3 at, bool active = true) {

@@ -134,7 +134,7 @@ TEST(UiButtons, AClickThatDestroysItsOwnButtonOrItsCanvasEndsCleanly) {
     InputFeed::SetScreenSize(1000, 1000);
     SceneObject& canvas = uitest::Canvas(world);
     UiButton& button = uitest::Button(world, canvas, "Close", {0, 0}, {200, 200});
-    ClickProbe& probe = button.gameObject().AddComponent<ClickProbe>();
+    ClickProbe& probe = *button.gameObject().AddComponent<ClickProbe>();
     button.onClick.Add(probe, "DestroyNowAndFail");
     button.onClick.Add(probe, "Note");  // its target is gone by then
     int listenerCalls = 0;
@@ -152,7 +152,7 @@ TEST(UiButtons, AClickThatDestroysItsOwnButtonOrItsCanvasEndsCleanly) {
     // The whole canvas, from a button press by name and from the pointer.
     SceneObject& panel = uitest::Canvas(world, "Panel");
     UiButton& quit = uitest::Button(world, panel, "Quit", {0, 0}, {200, 200});
-    quit.onClick.Add(quit.gameObject().AddComponent<ClickProbe>(), "DestroyRootNow");
+    quit.onClick.Add(*quit.gameObject().AddComponent<ClickProbe>(), "DestroyRootNow");
     quit.AddListener([&] { ++listenerCalls; });
     const Handle<SceneObject> panelHandle(panel);
     EXPECT_TRUE(UiButtons::PressByName("Quit"));

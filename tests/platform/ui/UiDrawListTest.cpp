@@ -40,7 +40,7 @@ TEST(UiDrawList, ListsShownImagesAndLabelsBackToFrontInHierarchyAndCanvasOrder) 
     SceneObject& canvas = uitest::Canvas(world, "Canvas", 0);
     SceneObject& panel = uitest::Box(world, canvas, "Panel", {0, 0}, {500, 500});
     panel.AddComponent<UiImage>();
-    panel.AddComponent<UiText>().text = "Title";
+    panel.AddComponent<UiText>()->text = "Title";
     SceneObject& child = uitest::Box(world, panel, "Child", {10, 10}, {50, 50});
     child.AddComponent<UiImage>();
     SceneObject& sibling = uitest::Box(world, canvas, "Sibling", {0, 0}, {10, 10});
@@ -49,8 +49,8 @@ TEST(UiDrawList, ListsShownImagesAndLabelsBackToFrontInHierarchyAndCanvasOrder) 
     SceneObject& off = uitest::Box(world, canvas, "Off", {0, 0}, {10, 10});
     off.AddComponent<UiImage>();
     off.SetActive(false);
-    uitest::Box(world, canvas, "Disabled", {0, 0}, {10, 10}).AddComponent<UiImage>().SetEnabled(false);
-    uitest::Box(world, canvas, "Transparent", {0, 0}, {10, 10}).AddComponent<UiImage>().color = {1, 1, 1, 0};
+    uitest::Box(world, canvas, "Disabled", {0, 0}, {10, 10}).AddComponent<UiImage>()->SetEnabled(false);
+    uitest::Box(world, canvas, "Transparent", {0, 0}, {10, 10}).AddComponent<UiImage>()->color = {1, 1, 1, 0};
 
     UiDrawList list;
     list.Build();
@@ -73,12 +73,12 @@ TEST(UiDrawList, GroupOpacitiesMultiplyDownTheTreeIntoTheColoursAlpha) {
     SceneObject& canvas = uitest::Canvas(world);
     SceneObject& outer = uitest::Box(world, canvas, "Outer", {0, 0}, {100, 100});
     uitest::Group(outer, 0.5f, true, true);
-    outer.AddComponent<UiImage>().color = {1.0f, 0.0f, 0.0f, 1.0f};
+    outer.AddComponent<UiImage>()->color = {1.0f, 0.0f, 0.0f, 1.0f};
     SceneObject& inner = uitest::Box(world, outer, "Inner", {0, 0}, {50, 50});
     uitest::Group(inner, 0.5f, true, true);
-    UiImage& image = inner.AddComponent<UiImage>();
+    UiImage& image = *inner.AddComponent<UiImage>();
     image.color = {0.2f, 0.4f, 0.6f, 0.8f};
-    UiText& label = uitest::Box(world, inner, "Label", {0, 0}, {50, 50}).AddComponent<UiText>();
+    UiText& label = *uitest::Box(world, inner, "Label", {0, 0}, {50, 50}).AddComponent<UiText>();
     label.color = {0, 0, 0, 1};
 
     UiDrawList list;
@@ -123,9 +123,9 @@ TEST(UiDrawList, FilledImagesGiveTheFilledPartAndLabelsTheirSizeInPixels) {
         {UiImage::FillMethod::Radial360, 0, false, 0.25f, {50, 50}, {250, 150}, {0, 0, 1, 1}, 270, 90},
         {UiImage::FillMethod::Horizontal, 0, true, 7.0f, {50, 50}, {250, 150}, {0, 0, 1, 1}, 0, 0},
     };
-    UiImage& image = uitest::Element(world, canvasObject, "Bar", {0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 200})
-                         .gameObject()
-                         .AddComponent<UiImage>();
+    UiImage& image = *uitest::Element(world, canvasObject, "Bar", {0, 0}, {0, 0}, {0, 0}, {100, 100}, {400, 200})
+                          .gameObject()
+                          .AddComponent<UiImage>();
     image.type = UiImage::Type::Filled;
     UiDrawList list;
     for (const FillCase& c : cases) {
@@ -154,7 +154,7 @@ TEST(UiDrawList, FilledImagesGiveTheFilledPartAndLabelsTheirSizeInPixels) {
     list.Build();
     EXPECT_FLOAT_EQ(list.items()[0].fillRect.max.x, 250.0f) << "a simple image ignores its fill amount";
 
-    UiText& label = image.gameObject().AddComponent<UiText>();
+    UiText& label = *image.gameObject().AddComponent<UiText>();
     label.fontSize = 40.0f;
     label.alignment = UiText::Alignment::MiddleCenter;
     list.Build();
@@ -168,7 +168,7 @@ TEST(UiDrawList, ANonInteractableButtonShowsItsOwnGraphicsTinted) {
     SceneObject& canvas = uitest::Canvas(world);
     platform::UiButton& button = uitest::Button(world, canvas, "Buy", {0, 0}, {100, 100});
     button.gameObject().GetComponent<UiImage>()->color = {1.0f, 0.5f, 1.0f, 1.0f};
-    UiText& caption = uitest::Box(world, button.gameObject(), "Caption", {0, 0}, {100, 100}).AddComponent<UiText>();
+    UiText& caption = *uitest::Box(world, button.gameObject(), "Caption", {0, 0}, {100, 100}).AddComponent<UiText>();
     caption.color = {1, 1, 1, 1};
 
     UiDrawList list;

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "platform/input/InputFeed.h"
+#include "platform/loop/Engine.h"
+#include "platform/objects/Behaviour.h"
+#include "platform/objects/Handle.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiTestTree.h"
@@ -252,4 +255,33 @@ TEST(UiLayout, AnElementOutsideAnyCanvasLaysOutAgainstTheWholeScreen) {
     platform::SceneObject& holder = world.Make("Holder");
     UiRect& rect = uitest::Element(world, holder, "Loose", {1, 0}, {1, 0}, {1, 0}, {0, 0}, {100, 50});
     ExpectRect(rect.screenRect(), {700, 0}, {800, 50}, "loose element");
+}
+
+namespace {
+
+// Takes its object down as soon as it is disabled.
+struct GoneWhenHidden : platform::Behaviour {
+    void OnDisable() override { platform::Engine::Require().DestroyImmediate(gameObject()); }
+};
+
+}  // namespace
+
+TEST(UiLayout, MovingAnElementUnderAHiddenParentSurvivesTheMovesOwnCallbacks) {
+    TestWorld world;
+    platform::SceneObject& canvas = uitest::Canvas(world);
+    UiRect& hidden = uitest::Element(world, canvas, "Hidden", {0, 0}, {0, 0}, {0, 0}, {300, 300}, {10, 10});
+    hidden.gameObject().SetActive(false);
+    UiRect& icon = uitest::Element(world, canvas, "Icon", {0, 0}, {0, 0}, {0, 0}, {50, 60}, {10, 10});
+    icon.gameObject().AddComponent<GoneWhenHidden>();
+    const platform::Handle<UiRect> handle(icon);
+
+    icon.SetParent(&hidden.transform(), true);
+    EXPECT_FALSE(handle) << "its disabled callback destroyed it during the move";
+    world.Step();
+
+    UiRect& child = uitest::Element(world, canvas, "Child", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10});
+    UiRect& parent = uitest::Element(world, child.gameObject(), "Grandchild", {0, 0}, {0, 0}, {0, 0}, {5, 5}, {1, 1});
+    child.SetParent(&parent.transform(), true);
+    EXPECT_EQ(child.transform().parent(), &canvas.transform()) << "a move that would make a cycle is refused";
+    EXPECT_FLOAT_EQ(child.anchoredPosition.x, 0.0f) << "and leaves the element where it was";
 }

@@ -213,7 +213,7 @@ TEST(UiPointer, LabelsAndImagesInsideAButtonPressItAndPlainLabelsLetThePointerTh
     icon.AddComponent<platform::UiImage>();
     // A caption over the button that does not take the pointer.
     SceneObject& caption = uitest::Box(world, canvas, "Caption", {100, 100}, {500, 300});
-    caption.AddComponent<platform::UiText>().text = "Restart";
+    caption.AddComponent<platform::UiText>()->text = "Restart";
     Clicks clicks;
     clicks.Watch(button);
 

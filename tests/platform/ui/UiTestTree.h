@@ -18,7 +18,7 @@ namespace uitest {
 
 inline platform::SceneObject& Canvas(testsupport::TestWorld& world, std::string name = "Canvas", int sortOrder = 0) {
     platform::SceneObject& object = world.Make(std::move(name));
-    object.AddComponent<platform::UiCanvas>().sortOrder = sortOrder;
+    object.AddComponent<platform::UiCanvas>()->sortOrder = sortOrder;
     return object;
 }
 
@@ -27,7 +27,7 @@ inline platform::UiRect& Element(testsupport::TestWorld& world, platform::SceneO
                                  glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, glm::vec2 position,
                                  glm::vec2 sizeDelta) {
     platform::SceneObject& object = world.Make(std::move(name), &parent);
-    auto& rect = object.AddComponent<platform::UiRect>();
+    auto& rect = *object.AddComponent<platform::UiRect>();
     rect.anchorMin = anchorMin;
     rect.anchorMax = anchorMax;
     rect.pivot = pivot;
@@ -49,11 +49,11 @@ inline platform::UiButton& Button(testsupport::TestWorld& world, platform::Scene
                                   glm::vec2 min, glm::vec2 max) {
     platform::SceneObject& object = Box(world, parent, std::move(name), min, max);
     object.AddComponent<platform::UiImage>();
-    return object.AddComponent<platform::UiButton>();
+    return *object.AddComponent<platform::UiButton>();
 }
 
 inline platform::UiGroup& Group(platform::SceneObject& object, float alpha, bool interactable, bool blocks) {
-    auto& group = object.AddComponent<platform::UiGroup>();
+    auto& group = *object.AddComponent<platform::UiGroup>();
     group.alpha = alpha;
     group.interactable = interactable;
     group.blocksPointer = blocks;
