@@ -18,6 +18,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/scenes/Scene.h"
 
 namespace platform {
 namespace {
@@ -1221,6 +1222,9 @@ std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, s
             if (!r.world.OverlapsSphere(centre, radius)) return;
             auto* collider = Resolve<Collider>(r.collider);
             if (!collider) return;
+            // A scene being unloaded leaves every query at once, though its objects go later.
+            const Scene* scene = collider->Owner()->scene();
+            if (scene && scene->isUnloading()) return;
             if (tag && !collider->CompareTag(*tag)) return;
             results->push_back(Handle<Collider>(collider));
         }
