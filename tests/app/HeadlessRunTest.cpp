@@ -108,7 +108,8 @@ TEST(HeadlessRun, AScriptRaisesEventsByNameSetsPreferencesAndDumpsTheState) {
 TEST(HeadlessRun, ABadScriptExitsTwoNamingTheStepBeforeAnythingRuns) {
     testsupport::TempContent scratch;
     const std::string prefs = (fs::path(scratch.base()) / "prefs.db").string();
-    const std::string script = WriteScript(fs::path(scratch.base()), R"([{"at": 1, "do": "dump"}, {"at": 2, "do": "jump"}])");
+    const std::string script =
+        WriteScript(fs::path(scratch.base()), R"([{"at": 1, "do": "dump"}, {"at": 2, "do": "jump"}])");
     const Outcome o = Strondel("run --headless --script " + script + " --prefs " + prefs, scratch.base());
     EXPECT_EQ(o.exitCode, 2);
     EXPECT_EQ(Lines(o.err), std::vector<std::string>{"strondel: script " + script +
