@@ -350,7 +350,7 @@ TEST(Animator, StateEventsCallTheirMethodOnTheObjectAtTheirTimeEveryLoop) {
     start.events = {{0.0f, "Ping"}, {0.5f, "Nobody"}};
     controller->states = {shoot, start};
     Animator& animator = MakeAnimator(world, *controller, "Barrel");
-    EventSink& sink = animator.gameObject().AddComponent<EventSink>();
+    EventSink& sink = *animator.gameObject().AddComponent<EventSink>();
 
     world.Step(14);
     EXPECT_EQ(sink.pings, 0);
@@ -389,14 +389,14 @@ TEST(Animator, AnEventMayDestroyTheAnimatorOrMoveItToAnotherState) {
     controller->states = {fire, calm};
 
     Animator& mover = MakeAnimator(world, *controller, "Mover");
-    EventSink& moverSink = mover.gameObject().AddComponent<EventSink>();
+    EventSink& moverSink = *mover.gameObject().AddComponent<EventSink>();
     Handle<Animator> moverHandle(mover);
     moverSink.onPing = [moverHandle, &moverSink] {
         if (moverSink.pings == 1) moverHandle->Play("Calm");
     };
 
     Animator& doomed = MakeAnimator(world, *controller, "Doomed");
-    EventSink& doomedSink = doomed.gameObject().AddComponent<EventSink>();
+    EventSink& doomedSink = *doomed.gameObject().AddComponent<EventSink>();
     Handle<SceneObject> doomedObject(doomed.gameObject());
     TestWorld* w = &world;
     doomedSink.onPing = [w, doomedObject] { w->engine().DestroyImmediate(*doomedObject); };

@@ -35,7 +35,7 @@ struct StopListener : platform::Behaviour {
 
 ParticleSystem& MakeSystem(TestWorld& world, const std::string& name, float duration, float lifetime,
                            SceneObject* parent = nullptr) {
-    ParticleSystem& system = world.Make(name, parent).AddComponent<ParticleSystem>();
+    ParticleSystem& system = *world.Make(name, parent).AddComponent<ParticleSystem>();
     system.duration = duration;
     system.startLifetime = lifetime;
     return system;
@@ -96,8 +96,8 @@ TEST(ParticleSystem, StopEndsTheEmissionAndTheCycleEndsWithTheLastParticle) {
     TestWorld world;
     ParticleSystem& flames = MakeSystem(world, "Flames", 1.0f, 0.5f);
     flames.loop = true;
-    StopListener& listener = flames.gameObject().AddComponent<StopListener>();
-    StopListener& asleep = flames.gameObject().AddComponent<StopListener>();
+    StopListener& listener = *flames.gameObject().AddComponent<StopListener>();
+    StopListener& asleep = *flames.gameObject().AddComponent<StopListener>();
     asleep.SetEnabled(false);
     flames.stopAction = ParticleStopAction::Callback;
     flames.Play();
@@ -160,7 +160,7 @@ TEST(ParticleSystem, EachStopActionRunsOnceWhenTheCycleEnds) {
         TestWorld world;
         ParticleSystem& system = MakeSystem(world, "Shield", 0.5f, 0.5f);
         system.stopAction = c.action;
-        StopListener& listener = system.gameObject().AddComponent<StopListener>();
+        StopListener& listener = *system.gameObject().AddComponent<StopListener>();
         Handle<SceneObject> object(system.gameObject());
         Handle<StopListener> heard(listener);
         system.Play();
@@ -185,10 +185,10 @@ TEST(ParticleSystem, AStopCallbackMayDestroyItsSystemItsObjectOrOtherSystemsStop
     ParticleSystem& second = MakeSystem(world, "Second", 0.25f, 0.25f);
     ParticleSystem& third = MakeSystem(world, "Third", 0.25f, 0.25f);
     for (ParticleSystem* s : {&first, &second, &third}) s->stopAction = ParticleStopAction::Callback;
-    StopListener& firstListener = first.gameObject().AddComponent<StopListener>();
-    StopListener& firstSecondListener = first.gameObject().AddComponent<StopListener>();
-    StopListener& secondListener = second.gameObject().AddComponent<StopListener>();
-    StopListener& thirdListener = third.gameObject().AddComponent<StopListener>();
+    StopListener& firstListener = *first.gameObject().AddComponent<StopListener>();
+    StopListener& firstSecondListener = *first.gameObject().AddComponent<StopListener>();
+    StopListener& secondListener = *second.gameObject().AddComponent<StopListener>();
+    StopListener& thirdListener = *third.gameObject().AddComponent<StopListener>();
     Handle<SceneObject> firstObject(first.gameObject());
     Handle<SceneObject> secondObject(second.gameObject());
     Handle<StopListener> laterOnFirst(firstSecondListener);
@@ -220,7 +220,7 @@ TEST(ParticleSystem, ASystemPlayedAgainFromItsOwnStopCallbackRunsItsNextCycleInT
     TestWorld world;
     ParticleSystem& spark = MakeSystem(world, "Spark", 0.0f, 0.0f);
     spark.stopAction = ParticleStopAction::Callback;
-    StopListener& listener = spark.gameObject().AddComponent<StopListener>();
+    StopListener& listener = *spark.gameObject().AddComponent<StopListener>();
     Handle<ParticleSystem> handle(spark);
     listener.onStop = [handle, &listener] {
         if (listener.stops < 100) handle->Play();
@@ -240,8 +240,8 @@ TEST(ParticleSystem, ChildrenArePlayedAndStoppedWithTheParentAndKeepTheirOwnTimi
     ParticleSystem& sleeping = MakeSystem(world, "Sleeping", 1.0f, 0.0f, &parent.gameObject());
     sleeping.gameObject().SetActive(false);
     grandchild.stopAction = ParticleStopAction::Callback;
-    StopListener& grandchildListener = grandchild.gameObject().AddComponent<StopListener>();
-    StopListener& parentListener = parent.gameObject().AddComponent<StopListener>();
+    StopListener& grandchildListener = *grandchild.gameObject().AddComponent<StopListener>();
+    StopListener& parentListener = *parent.gameObject().AddComponent<StopListener>();
 
     parent.Play(false);
     EXPECT_TRUE(parent.isPlaying());
@@ -277,7 +277,7 @@ TEST(ParticleSystem, DeactivationEndsTheCycleSilentlyAndPlayOnEnableStartsANewOn
     ParticleSystem& system = MakeSystem(world, "Aura", 1.0f, 1.0f);
     system.stopAction = ParticleStopAction::Callback;
     system.playOnEnable = true;
-    StopListener& listener = system.gameObject().AddComponent<StopListener>();
+    StopListener& listener = *system.gameObject().AddComponent<StopListener>();
     system.Play();
     world.Step(30);
     system.gameObject().SetActive(false);

@@ -104,7 +104,7 @@ TEST(VertexAnimPlayer, TheDefaultAnimationStartsAtTheFirstEnablingOnly) {
     TestWorld world;
     platform::SceneObject& model = world.Make("Model");
     model.SetActive(false);
-    VertexAnimPlayer& player = model.AddComponent<VertexAnimPlayer>();
+    VertexAnimPlayer& player = *model.AddComponent<VertexAnimPlayer>();
     player.animations = {{"Attack", 1.0f, true}, {"Hit", 0.5f, false}, {"Run", 2.0f, true}};
     player.defaultAnimation = 2;
     EXPECT_EQ(player.CurrentIndex(), -1);
@@ -117,7 +117,7 @@ TEST(VertexAnimPlayer, TheDefaultAnimationStartsAtTheFirstEnablingOnly) {
 
     platform::SceneObject& other = world.Make("Other");
     other.SetActive(false);
-    VertexAnimPlayer& outOfRange = other.AddComponent<VertexAnimPlayer>();
+    VertexAnimPlayer& outOfRange = *other.AddComponent<VertexAnimPlayer>();
     outOfRange.animations = {{"Idle", 1.0f, true}};
     outOfRange.defaultAnimation = 4;
     other.SetActive(true);
