@@ -507,16 +507,33 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     Restructure(slot);
 }
 
-void PhysicsWorld::EndPairsOf(std::int32_t slot, std::vector<ObjectId>& others) {
+void PhysicsWorld::EndPairsOf(std::int32_t slot, std::vector<ExitPlan>* plans) {
     std::size_t kept = 0;
-    for (std::uint64_t key : triggerPairs_) {
+    for (std::size_t k = 0; k < triggerPairs_.size(); ++k) {
+        const std::uint64_t key = triggerPairs_[k];
         const auto a = static_cast<std::int32_t>(key >> 32);
         const auto b = static_cast<std::int32_t>(key & 0xFFFFFFFFu);
-        if (a == slot || b == slot) {
-            others.push_back(colliders_[static_cast<std::size_t>(a == slot ? b : a)].collider);
-        } else {
+        if (a != slot && b != slot) {
             triggerPairs_[kept++] = key;
+            continue;
         }
+        if (!plans) continue;
+        // A pair that started in the step being delivered ends unheard by whoever has not had its
+        // enter yet: nobody hears an exit without its enter.
+        std::int32_t heardA = kHeardAll;
+        std::int32_t heardB = kHeardAll;
+        for (std::size_t i = delivering_; i < events_.size(); ++i) {
+            const Event& e = events_[i];
+            if (e.kind != EventKind::TriggerEnter || e.a != a || e.b != b) continue;
+            const auto calledSoFar = static_cast<std::int32_t>(deliveryReceiver_ + 1);
+            heardA = i > delivering_ ? kHeardNone : deliveringB_ ? kHeardAll : calledSoFar;
+            heardB = i > delivering_ || !deliveringB_ ? kHeardNone : calledSoFar;
+            break;
+        }
+        const ObjectId self = colliders_[static_cast<std::size_t>(slot)].collider;
+        const ObjectId other = colliders_[static_cast<std::size_t>(a == slot ? b : a)].collider;
+        plans->push_back({other, self, a == slot ? heardB : heardA});
+        plans->push_back({self, other, a == slot ? heardA : heardB});
     }
     triggerPairs_.resize(kept);
     contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
@@ -529,25 +546,23 @@ void PhysicsWorld::EndPairsOf(std::int32_t slot, std::vector<ObjectId>& others) 
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (!Owns(collider)) return;
-    ScratchIds others;
-    EndPairsOf(collider.physicsSlot_, *others);
+    // The plans of this call sit above those of any removal it is nested in; it takes them off
+    // again before it returns.
+    const std::size_t first = exitPlans_.size();
+    EndPairsOf(collider.physicsSlot_, &exitPlans_);
     FreeCollider(collider.physicsSlot_);
     collider.physicsSlot_ = -1;
     const Engine* engine = Engine::Current();
-    if (!engine || engine->IsShuttingDown()) return;
-    // Ids only from here: any exit callback may destroy this collider, the others, or both.
-    const ObjectId self = collider.Id();
-    for (std::size_t i = 0; i < others->size(); ++i) {
-        const ObjectId other = (*others)[i];
-        SendExit(other, self);
-        SendExit(self, other);
+    if (engine && !engine->IsShuttingDown()) {
+        // Ids only from here: any exit callback may destroy this collider, the others, or both.
+        for (std::size_t i = first; i < exitPlans_.size(); ++i) SendExit(exitPlans_[i]);
     }
+    exitPlans_.resize(first);
 }
 
 void PhysicsWorld::ForgetCollider(Collider& collider) {
     if (!Owns(collider)) return;
-    ScratchIds others;
-    EndPairsOf(collider.physicsSlot_, *others);
+    EndPairsOf(collider.physicsSlot_, nullptr);
     FreeCollider(collider.physicsSlot_);
     collider.physicsSlot_ = -1;
 }
@@ -724,8 +739,7 @@ bool PhysicsWorld::SyncCollider(std::int32_t slot) {
     const Collider* collider = Resolve<Collider>(r.collider);
     if (!collider || !collider->Owner()) {
         // Gone without its disabled callback; nobody is left to tell.
-        ScratchIds others;
-        EndPairsOf(slot, *others);
+        EndPairsOf(slot, nullptr);
         FreeCollider(slot);
         return false;
     }
@@ -833,6 +847,7 @@ void PhysicsWorld::SyncBody(std::int32_t slot) {
         rigid.applyCentralForce(ToBullet(force));
         rigid.activate(true);
     }
+    b.approach = ToGlm(rigid.getLinearVelocity());
 }
 
 bool PhysicsWorld::WriteBackBodies() {
@@ -1012,10 +1027,13 @@ void PhysicsWorld::FindContacts() {
     scratchContacts_.erase(std::unique(scratchContacts_.begin(), scratchContacts_.end(),
                                        [](const Contact& x, const Contact& y) { return x.key == y.key; }),
                            scratchContacts_.end());
+    // A dynamic body's velocity from before the solver turned it round; a kinematic one's from
+    // its move in this step.
     auto velocityOf = [this](std::int32_t slot) {
         const ColliderRecord& r = colliders_[static_cast<std::size_t>(slot)];
         if (r.body < 0) return glm::vec3(0.0f);
-        return ToGlm(bodies_[static_cast<std::size_t>(r.body)].rigid->getLinearVelocity());
+        const BodyRecord& body = bodies_[static_cast<std::size_t>(r.body)];
+        return body.kinematic ? ToGlm(body.rigid->getLinearVelocity()) : body.approach;
     };
     for (const Contact& contact : scratchContacts_) {
         const auto it = std::lower_bound(contacts_.begin(), contacts_.end(), contact.key, byKey);
@@ -1061,11 +1079,13 @@ void PhysicsWorld::SendToSide(const Event& e, bool toA) {
     for (const auto& component : object->components()) {
         if (component->AsBehaviour()) receivers->push_back(component->Id());
     }
+    deliveryReceivers_ = &*receivers;
     for (std::size_t i = 0; i < receivers->size(); ++i) {
-        if (!StillValid(e)) return;
+        if (!StillValid(e)) break;
         Behaviour* receiver = Resolve<Behaviour>((*receivers)[i]);
         Collider* other = Resolve<Collider>(otherId);
         if (!receiver || !receiver->isActiveAndEnabled() || !other) continue;
+        deliveryReceiver_ = i;
         switch (e.kind) {
             case EventKind::TriggerEnter:
                 Engine::Contain(receiver, "OnTriggerEnter", [receiver, other] { receiver->OnTriggerEnter(*other); });
@@ -1089,32 +1109,44 @@ void PhysicsWorld::SendToSide(const Event& e, bool toA) {
             }
         }
     }
+    deliveryReceivers_ = nullptr;
 }
 
-void PhysicsWorld::SendExit(ObjectId receiverCollider, ObjectId otherCollider) {
-    const Collider* self = Resolve<Collider>(receiverCollider);
+void PhysicsWorld::SendExit(ExitPlan plan) {
+    if (plan.heard == kHeardNone) return;
+    const Collider* self = Resolve<Collider>(plan.receiver);
     SceneObject* object = self ? self->Owner() : nullptr;
     // The side that is going inactive or away hears nothing, like any inactive object.
     if (!object || !object->activeInHierarchy() || object->IsBeingDestroyed()) return;
     ScratchIds receivers;
-    for (const auto& component : object->components()) {
-        if (component->AsBehaviour()) receivers->push_back(component->Id());
+    if (plan.heard >= 0 && deliveryReceivers_) {
+        // Only the behaviours that have had the enter now being delivered.
+        const std::size_t count = std::min(static_cast<std::size_t>(plan.heard), deliveryReceivers_->size());
+        receivers->assign(deliveryReceivers_->begin(),
+                          deliveryReceivers_->begin() + static_cast<std::ptrdiff_t>(count));
+    } else {
+        for (const auto& component : object->components()) {
+            if (component->AsBehaviour()) receivers->push_back(component->Id());
+        }
     }
     for (std::size_t i = 0; i < receivers->size(); ++i) {
         Behaviour* receiver = Resolve<Behaviour>((*receivers)[i]);
-        Collider* other = Resolve<Collider>(otherCollider);
-        if (!other || !Resolve<Collider>(receiverCollider)) return;
+        Collider* other = Resolve<Collider>(plan.other);
+        if (!other || !Resolve<Collider>(plan.receiver)) return;
         if (!receiver || !receiver->isActiveAndEnabled()) continue;
         Engine::Contain(receiver, "OnTriggerExit", [receiver, other] { receiver->OnTriggerExit(*other); });
     }
 }
 
 void PhysicsWorld::Deliver() {
-    for (std::size_t i = 0; i < events_.size(); ++i) {
-        const Event e = events_[i];
+    for (delivering_ = 0; delivering_ < events_.size(); ++delivering_) {
+        const Event e = events_[delivering_];
+        deliveringB_ = false;
         SendToSide(e, true);
+        deliveringB_ = true;
         SendToSide(e, false);
     }
+    delivering_ = SIZE_MAX;
 }
 
 // ---- queries ----

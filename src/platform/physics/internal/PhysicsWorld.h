@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -120,6 +121,7 @@ private:
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 velocity{0.0f};
         glm::vec3 angularVelocity{0.0f};
+        glm::vec3 approach{0.0f};             // its velocity as the step began, for the contacts it makes
         btRigidBody* rigid = nullptr;         // owned
         btCompoundShape* compound = nullptr;  // owned; its children are the parts' shapes
     };
@@ -185,8 +187,18 @@ private:
     // Callbacks.
     bool StillValid(const Event& event) const;
     void SendToSide(const Event& event, bool toA);
-    void EndPairsOf(std::int32_t slot, std::vector<ObjectId>& others);
-    void SendExit(ObjectId receiverCollider, ObjectId otherCollider);
+    // Who hears of the end of an overlap: the behaviours on `receiver`'s object, that `other` has
+    // gone (all of them, none, or the first `heard` of the delivery in progress).
+    struct ExitPlan {
+        ObjectId receiver;
+        ObjectId other;
+        std::int32_t heard = -1;
+    };
+    static constexpr std::int32_t kHeardAll = -1;
+    static constexpr std::int32_t kHeardNone = -2;
+    // Drops the collider's pairs and, when `plans` is given, adds who is to hear of each end.
+    void EndPairsOf(std::int32_t slot, std::vector<ExitPlan>* plans);
+    void SendExit(ExitPlan plan);
 
     static std::uint64_t KeyOf(std::int32_t a, std::int32_t b);
 
@@ -208,6 +220,12 @@ private:
     std::vector<Contact> scratchContacts_;
     std::vector<Event> events_;
     bool inStep_ = false;
+    // The delivery in progress: the event, its side, that side's behaviours and the one called.
+    std::size_t delivering_ = SIZE_MAX;
+    bool deliveringB_ = false;
+    const std::vector<ObjectId>* deliveryReceivers_ = nullptr;
+    std::size_t deliveryReceiver_ = 0;
+    std::vector<ExitPlan> exitPlans_;
 };
 
 }  // namespace platform
