@@ -18,13 +18,18 @@ enum class ColliderShape { Sphere, Box, Capsule };
 // every step, or its object's rigid body moves both.
 //
 // Trigger rule: a pair of overlapping colliders in which at least one is a trigger gets enter,
-// stay and exit callbacks, on the behaviours of both objects, at the physics step where the overlap
-// starts, at every later step, and at the step where it ends. A collider that is disabled, whose
-// object is deactivated or destroyed, or that is itself destroyed, ends its overlaps with an exit
-// inside that call, so the other side always learns of the end while the collider still exists.
-// Only live behaviours (enabled, on an active object) receive these callbacks; the object that went
-// inactive or is being destroyed gets none. Turning a trigger solid (`isTrigger = false`) ends its
-// overlaps with solid colliders with an exit at the next step, like any other change of its fields.
+// stay and exit callbacks, on the behaviours of both objects: the enter at the physics step where
+// the overlap starts, a stay at every later step, the exit at the step where it ends. A collider
+// that is disabled, whose object is deactivated or destroyed, or that is destroyed itself, ends
+// its overlaps with exits delivered when that happens (inside the call, or where a deferred destroy
+// takes effect), so the other side learns of the end while the collider still exists. Only live
+// behaviours (enabled, on an active object) receive these callbacks; the object that went inactive
+// or is being destroyed hears none, and no behaviour hears an exit without having had the enter.
+// Turning a trigger solid (`isTrigger = false`) ends its overlaps with solid colliders at the next
+// step, like any other change of its fields.
+//
+// Colliders never pair with the colliders of their own object or, when their object or one above
+// it has a rigid body, with the colliders under that body.
 class Collider : public Behaviour {
 public:
     ~Collider() override;

@@ -6,6 +6,7 @@
 
 #include "PhysicsTestSupport.h"
 #include "platform/base/Math.h"
+#include "platform/loop/Time.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflection/TypeRegistry.h"
 
@@ -251,4 +252,31 @@ TEST(Rigidbodies, BadValuesAreContained) {
     EXPECT_TRUE(std::isfinite(bad.transform().position().x));
     std::vector<Handle<Collider>> hits;
     EXPECT_EQ(Physics::OverlapSphere({20, fine.transform().position().y, 0}, 0.1f, hits), 1u);
+}
+
+// The world steps with the engine's fixed step, in game time: nothing moves while time stands
+// still, and half-speed time gives half the steps.
+TEST(Rigidbodies, TheWorldStepsInGameTime) {
+    PhysicsWorldFixture f;
+    Rigidbody& ball = Ball(f, "ball", {0, 100, 0});
+    Time::SetTimeScale(0.0f);
+    f.world.Step(30);
+    EXPECT_FLOAT_EQ(ball.transform().position().y, 100.0f);
+    Time::SetTimeScale(0.5f);
+    f.world.Advance(2.0);  // one second of game time: 50 steps
+    EXPECT_NEAR(ball.velocity.y, -9.81f, 0.25f);
+    Time::SetTimeScale(1.0f);
+}
+
+// A step asked for from inside a physics callback is refused with an error; the step under way
+// finishes normally.
+TEST(Rigidbodies, AStepInsideACallbackIsRefused) {
+    PhysicsWorldFixture f;
+    SphereCollider& zone = f.Sphere("Zone", {0, 0, 0}, 1.0f, true);
+    Recorder& log = PhysicsWorldFixture::RecorderOn(zone);
+    log.onCall = [](const char*, Collider&) { Physics::Simulate(0.02f); };
+    f.Sphere("Visitor", {0, 0, 0}, 0.5f);
+    f.FixedSteps(2);
+    EXPECT_EQ(log.calls, (Calls{"enter Visitor", "stay Visitor"}));
+    EXPECT_TRUE(f.world.logs().Contains(LogLevel::Error, "physics step was asked for inside a physics callback"));
 }

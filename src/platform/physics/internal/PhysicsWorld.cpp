@@ -33,6 +33,40 @@ constexpr float kContactSlop = 0.01f;
 constexpr float kAngularDamping = 0.05f;
 // Contact manifolds and pair algorithms held ready; more come from the heap.
 constexpr int kPoolSize = 1024;
+// A moving collider's broadphase box reaches this many half-sizes ahead in the direction it moved,
+// so a walking enemy re-enters the trees every dozen steps instead of every step (the re-entry,
+// which tests the box against both trees, was half of a horde's step). Queries see a few more
+// candidates for it, which the exact test drops.
+constexpr float kBoxPrediction = 2.0f;
+
+// Bullet's world with a cheaper derivation of the kinematic bodies' velocities: most of a horde
+// only walks, so the turn (an axis-angle from two rotations) is worked out only when there is one.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void saveKinematicState(btScalar timeStep) override {
+        if (timeStep == 0.0f) return;
+        const btVector3 zero(0.0f, 0.0f, 0.0f);
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+            if (!body || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+            const btTransform& from = body->getInterpolationWorldTransform();
+            const btTransform& to = body->getWorldTransform();
+            if (!(from.getBasis() == to.getBasis())) {
+                body->saveKinematicState(timeStep);
+                continue;
+            }
+            const btVector3 linear = (to.getOrigin() - from.getOrigin()) / timeStep;
+            body->setLinearVelocity(linear);
+            body->setAngularVelocity(zero);
+            body->setInterpolationLinearVelocity(linear);
+            body->setInterpolationAngularVelocity(zero);
+            body->setInterpolationWorldTransform(to);
+        }
+    }
+};
 
 // Bullet's allocations go through the global operator new, so allocation counters see them.
 void* BulletAllocate(size_t size) { return ::operator new(size); }
@@ -116,13 +150,15 @@ struct PhysicsWorld::Bullet {
         dispatcher.setNearCallback(&NearCallback);
         // Colliders without a body are updated by hand when they move; Bullet updates the rest.
         world.setForceUpdateAllAabbs(false);
+
+        broadphase.m_prediction = 2.0f;
         queryStack.reserve(128);
     }
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    DynamicsWorld world;
     PairFilter filter;
     btAlignedObjectArray<const btDbvtNode*> queryStack;
 };
@@ -280,7 +316,7 @@ void PhysicsWorld::BuildShape(ColliderRecord& r, ColliderShape kind) {
 
 void PhysicsWorld::UpdateWorldShape(ColliderRecord& r) {
     WorldShape& w = r.world;
-    w.centre = r.position + r.rotation * r.params.offset;
+    w.centre = r.params.offset == glm::vec3(0.0f) ? r.position : r.position + r.rotation * r.params.offset;
     w.rotation = r.rotation;
     w.halfExtents = r.params.halfExtents;
     w.radius = r.params.radius;
@@ -342,7 +378,7 @@ void PhysicsWorld::ApplyMass(BodyRecord& b) {
     } else {
         btVector3 inertia(0.0f, 0.0f, 0.0f);
         if (b.compound->getNumChildShapes() > 0) {
-            b.compound->calculateLocalInertia(b.mass, inertia);
+            rigid.getCollisionShape()->calculateLocalInertia(b.mass, inertia);
         } else {
             inertia.setValue(0.1f * b.mass, 0.1f * b.mass, 0.1f * b.mass);
         }
@@ -368,6 +404,11 @@ void PhysicsWorld::RebuildBody(std::int32_t slot) {
         b.compound->addChildShape(local, r.shape);
     }
     b.compound->recalculateLocalAabb();
+    // One collider at the body's origin is the body's shape itself: no compound to box and walk.
+    const bool single =
+        b.parts.size() == 1 && colliders_[static_cast<std::size_t>(b.parts.front())].params.offset == glm::vec3(0.0f);
+    b.rigid->setCollisionShape(single ? colliders_[static_cast<std::size_t>(b.parts.front())].shape
+                                      : static_cast<btCollisionShape*>(b.compound));
     ApplyMass(b);
     if (!b.kinematic) b.rigid->activate(true);
     bullet.world.addRigidBody(b.rigid, GroupOf(b.layer), MaskOf(b.layer));
