@@ -44,6 +44,8 @@ public:
     virtual void OnAppFocus(bool) {}
     virtual void OnAppQuit() {}
     virtual void OnParentChanged() {}
+    // A particle system on this object whose stop action is Callback has stopped (ParticleSystem.h).
+    virtual void OnParticleSystemStopped() {}
 
     // Routines: run to their first wait inside the call; stop with their object's deactivation.
     RoutineId StartRoutine(Routine routine);

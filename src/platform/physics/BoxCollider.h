@@ -6,7 +6,9 @@ namespace platform {
 
 class BoxCollider final : public Collider {
 public:
-    glm::vec3 size{1.0f};
+    BoxCollider() : Collider(ColliderShape::Box) {}
+
+    glm::vec3 size{1.0f};  // full edge lengths in the object's own frame, scaled with it
 };
 
 }  // namespace platform

@@ -6,7 +6,9 @@ namespace platform {
 
 class SphereCollider final : public Collider {
 public:
-    float radius = 0.5f;
+    SphereCollider() : Collider(ColliderShape::Sphere) {}
+
+    float radius = 0.5f;  // scaled by the largest axis of the object's scale
 };
 
 }  // namespace platform

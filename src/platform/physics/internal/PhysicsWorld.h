@@ -1,0 +1,231 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "platform/base/LayerMask.h"
+#include "platform/objects/Handle.h"
+#include "platform/objects/ObjectId.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/internal/WorldShape.h"
+
+class btCollisionObject;
+class btCollisionShape;
+class btCompoundShape;
+class btRigidBody;
+
+namespace platform {
+
+class Collider;
+class Rigidbody;
+class SceneObject;
+
+// The machinery behind Physics, colliders and rigid bodies: one per run of the engine, stepped by
+// the engine's fixed-step hook. Bullet does the broadphase, the contacts and the dynamics; this
+// class keeps the records that tie Bullet's objects to the engine's, finds the trigger pairs of a
+// step exactly, and delivers the step's callbacks.
+//
+// Records hold ids, never pointers to engine objects: a collider or body is registered only
+// between its OnEnable and its OnDisable, so an id resolves for as long as its record lives, and
+// every callback is followed by a fresh lookup.
+//
+// Costs: a step reads every registered collider's and kinematic body's transform once (twice when
+// a dynamic body moved), lets Bullet update the boxes of the moved ones, and tests exactly only the
+// broadphase pairs that involve a trigger. A query walks the broadphase trees with a kept stack.
+// Nothing allocates in a steady step or query.
+class PhysicsWorld {
+public:
+    // The world of this run (created when the engine starts), or null before any engine.
+    static PhysicsWorld* Instance();
+    static PhysicsWorld& Require();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // From the components' own callbacks.
+    void AddCollider(Collider& collider);
+    // Ends the collider's overlaps with exits delivered before it returns (see Collider.h).
+    void RemoveCollider(Collider& collider);
+    // A collider that goes without its disabled callback: no exits, nothing to call.
+    void ForgetCollider(Collider& collider);
+    void ColliderParentChanged(Collider& collider);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    // A body destroyed without its disabled callback: its parts stand alone again.
+    void ForgetBody(Rigidbody& body);
+    bool IsSleeping(const Rigidbody& body) const;
+
+    void Step(float seconds);
+    void SyncTransforms();
+    // `tag`: when set, only colliders whose object carries it.
+    std::size_t OverlapSphere(const glm::vec3& centre, float radius, std::vector<Handle<Collider>>& results,
+                              LayerMask layers, QueryTriggers triggers, const std::string_view* tag);
+
+    void SetLayersCollide(int layerA, int layerB, bool collide);
+    LayerMask CollisionMask(int layer) const { return LayerMask{layerMasks_[static_cast<unsigned>(layer) & 31u]}; }
+    glm::vec3 gravity() const { return gravity_; }
+    void SetGravity(const glm::vec3& gravity);
+    PhysicsStats Stats() const;
+
+    // For Bullet's pair filter and near callback: whether two broadphase objects may make a pair.
+    bool MayPair(const btCollisionObject& a, const btCollisionObject& b) const;
+
+private:
+    struct Bullet;
+
+    // What a collider's Bullet shape was built from: its size after its object's scale.
+    struct ShapeParams {
+        glm::vec3 halfExtents{0.0f};
+        float radius = 0.0f;
+        float halfSegment = 0.0f;
+        int direction = 1;
+        glm::vec3 offset{0.0f};  // the centre, scaled, in the object's frame
+        friend bool operator==(const ShapeParams&, const ShapeParams&) = default;
+    };
+
+    struct ColliderRecord {
+        ObjectId collider;  // none: a free slot
+        ObjectId object;
+        std::uint32_t serial = 0;   // tells one registration from a later one in the same slot
+        std::uint32_t pairKey = 0;  // colliders with the same key never pair (same object or same body)
+        std::int32_t body = -1;     // the body whose shape this collider is a part of
+        std::int32_t nextFree = -1;
+        int layer = 0;
+        bool trigger = false;
+        ShapeParams params;
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        WorldShape world;
+        btCollisionShape* shape = nullptr;        // owned
+        btCollisionObject* standalone = nullptr;  // owned; null while it is a part of a body
+    };
+
+    struct BodyRecord {
+        ObjectId rigidbody;  // none: a free slot
+        ObjectId object;
+        std::int32_t nextFree = -1;
+        std::vector<std::int32_t> parts;  // collider slots, in the order of the compound's children
+        int layer = 0;
+        bool kinematic = false;
+        bool gravity = true;
+        float mass = 1.0f;
+        // The pose and velocities last exchanged with the components, to tell game writes apart.
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 velocity{0.0f};
+        glm::vec3 angularVelocity{0.0f};
+        glm::vec3 approach{0.0f};             // its velocity as the step began, for the contacts it makes
+        btRigidBody* rigid = nullptr;         // owned
+        btCompoundShape* compound = nullptr;  // owned; its children are the parts' shapes
+    };
+
+    enum class EventKind : std::uint8_t { TriggerExit, TriggerEnter, TriggerStay, CollisionEnter };
+    struct Event {
+        EventKind kind = EventKind::TriggerEnter;
+        std::int32_t a = -1;
+        std::int32_t b = -1;
+        std::uint32_t serialA = 0;
+        std::uint32_t serialB = 0;
+        ObjectId colliderA;
+        ObjectId colliderB;
+        glm::vec3 point{0.0f};
+        glm::vec3 normal{0.0f};            // towards a
+        glm::vec3 relativeVelocity{0.0f};  // a's velocity minus b's
+    };
+    struct Contact {
+        std::uint64_t key = 0;
+        glm::vec3 point{0.0f};
+        glm::vec3 normal{0.0f};  // towards the lower slot
+    };
+
+    PhysicsWorld();
+    static void StartRun();
+    friend struct PhysicsWorldRun;
+
+    Bullet& EnsureBullet();
+    std::int32_t AllocateCollider();
+    std::int32_t AllocateBody();
+    bool Owns(const Collider& collider) const;
+    bool Owns(const Rigidbody& body) const;
+
+    // Records and their Bullet objects.
+    ShapeParams ParamsOf(const Collider& collider, const glm::vec3& scale) const;
+    void BuildShape(ColliderRecord& record, ColliderShape kind);
+    void UpdateWorldShape(ColliderRecord& record);
+    void PlaceCollider(std::int32_t slot);  // Bullet's object at the record's pose
+    void Restructure(std::int32_t slot);    // a part of its object's body, or standing alone
+    void MakeStandalone(std::int32_t slot);
+    void DropStandalone(std::int32_t slot);
+    void ReaddStandalone(std::int32_t slot);
+    void RebuildBody(std::int32_t slot);
+    void ReaddBody(std::int32_t slot);
+    void ApplyMass(BodyRecord& record);
+    void FreeCollider(std::int32_t slot);
+    void ReleaseBody(Rigidbody& body);
+    std::int32_t BodyOn(const SceneObject& object) const;
+    std::uint32_t PairKeyOf(const SceneObject& object) const;
+    void RekeySubtree(SceneObject& root);
+    void ReaddAll();
+    int GroupOf(int layer) const { return static_cast<int>(1u << (static_cast<unsigned>(layer) & 31u)); }
+    int MaskOf(int layer) const { return static_cast<int>(layerMasks_[static_cast<unsigned>(layer) & 31u]); }
+
+    // The step.
+    bool SyncCollider(std::int32_t slot);  // true when it moved or changed
+    void SyncBody(std::int32_t slot);
+    bool WriteBackBodies();
+    void FindTriggerPairs();
+    void FindContacts();
+    void Deliver();
+
+    // Callbacks.
+    bool StillValid(const Event& event) const;
+    void SendToSide(const Event& event, bool toA);
+    // Who hears of the end of an overlap: the behaviours on `receiver`'s object, that `other` has
+    // gone (all of them, none, or the first `heard` of the delivery in progress).
+    struct ExitPlan {
+        ObjectId receiver;
+        ObjectId other;
+        std::int32_t heard = -1;
+    };
+    static constexpr std::int32_t kHeardAll = -1;
+    static constexpr std::int32_t kHeardNone = -2;
+    // Drops the collider's pairs and, when `plans` is given, adds who is to hear of each end.
+    void EndPairsOf(std::int32_t slot, std::vector<ExitPlan>* plans);
+    void SendExit(ExitPlan plan);
+
+    static std::uint64_t KeyOf(std::int32_t a, std::int32_t b);
+
+    std::uint32_t runId_ = 0;
+    std::unique_ptr<Bullet> bullet_;
+    std::vector<ColliderRecord> colliders_;
+    std::vector<BodyRecord> bodies_;
+    std::int32_t freeCollider_ = -1;
+    std::int32_t freeBody_ = -1;
+    std::size_t colliderCount_ = 0;
+    std::size_t bodyCount_ = 0;
+    std::uint32_t nextSerial_ = 1;
+    std::array<std::uint32_t, 32> layerMasks_;
+    glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
+
+    std::vector<std::uint64_t> triggerPairs_;  // sorted: the overlapping trigger pairs of the last step
+    std::vector<std::uint64_t> scratchPairs_;
+    std::vector<Contact> contacts_;  // sorted by key: the touching solid pairs of the last step
+    std::vector<Contact> scratchContacts_;
+    std::vector<Event> events_;
+    bool inStep_ = false;
+    // The delivery in progress: the event, its side, that side's behaviours and the one called.
+    std::size_t delivering_ = SIZE_MAX;
+    bool deliveringB_ = false;
+    const std::vector<ObjectId>* deliveryReceivers_ = nullptr;
+    std::size_t deliveryReceiver_ = 0;
+    std::vector<ExitPlan> exitPlans_;
+};
+
+}  // namespace platform
