@@ -31,14 +31,14 @@ struct Horde {
         platform::Random::Seed(11);
         platform::SceneObject& ground = world.Make("Ground");
         ground.transform().SetPosition({0, -0.5f, 0});
-        ground.AddComponent<platform::BoxCollider>().size = {200, 1, 200};
+        ground.AddComponent<platform::BoxCollider>()->size = {200, 1, 200};
 
         platform::SceneObject& player = world.Make("Player");
         player.SetTag("Player");
-        player.AddComponent<platform::Rigidbody>().isKinematic = true;
-        player.AddComponent<platform::CapsuleCollider>().center = {0, 1, 0};
+        player.AddComponent<platform::Rigidbody>()->isKinematic = true;
+        player.AddComponent<platform::CapsuleCollider>()->center = {0, 1, 0};
         platform::SceneObject& volume = world.Make("PlayerVolume", &player);
-        auto& sensor = volume.AddComponent<platform::SphereCollider>();
+        auto& sensor = *volume.AddComponent<platform::SphereCollider>();
         sensor.isTrigger = true;
         sensor.radius = 1.5f;
 
@@ -46,7 +46,7 @@ struct Horde {
             platform::SceneObject& coin = world.Make("Coin");
             coin.SetLayer(kPickupLayer);
             coin.transform().SetPosition(RandomSpot(0.5f));
-            auto& trigger = coin.AddComponent<platform::SphereCollider>();
+            auto& trigger = *coin.AddComponent<platform::SphereCollider>();
             trigger.isTrigger = true;
             trigger.radius = 0.4f;
         }
@@ -58,10 +58,10 @@ struct Horde {
             enemy.SetTag("Enemy");
             enemy.SetLayer(kEnemyLayer);
             enemy.transform().SetPosition(RandomSpot(0.5f));
-            auto& body = enemy.AddComponent<platform::Rigidbody>();
+            auto& body = *enemy.AddComponent<platform::Rigidbody>();
             body.isKinematic = true;
             body.useGravity = false;
-            enemy.AddComponent<platform::SphereCollider>().radius = 0.5f;
+            enemy.AddComponent<platform::SphereCollider>()->radius = 0.5f;
             transforms.push_back(&enemy.transform());
             const float angle = platform::Random::Range(0.0f, 6.2831853f);
             headings.push_back(glm::vec3(std::cos(angle), 0.0f, std::sin(angle)) * (4.0f * kStep));

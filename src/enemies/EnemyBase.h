@@ -20,12 +20,13 @@ namespace Orbek::Managers::Events {
 class EventArgs;
 }
 
+class EnemySwitchSide;
+
 namespace Orbek::Strondel {
 
 class EnemyData;
 class EnemyNavMeshMove;
 class EnemyAnimationSwitch;
-class EnemySwitchSide;
 
 // One pooled enemy shell. Set dresses it as a kind for one life: per-level values, a model from
 // the kind's pool parented under it, a place on the navigation mesh and a target. Damage from
@@ -52,7 +53,7 @@ public:
     bool registered = false;
     glm::vec3 PositionIncoming{0.0f};
     OnLifeChange lifeChange;
-    platform::Handle<EnemySwitchSide> enemySwitchSide;
+    platform::Handle<::EnemySwitchSide> enemySwitchSide;
     platform::Handle<platform::ParticleSystem> Explosion;
     bool created = false;
 

@@ -57,17 +57,17 @@ TEST(OverlapSphere, FindsExactlyTheShapesThatReachIntoTheBall) {
         far.AddComponent<BoxCollider>();
         cases.push_back({"box corner out", false});  // corner at 1.013
         // Beside the ball diagonally: its box overlaps the ball's box, its face does not reach.
-        f.Object("box diagonal out", {1.3f, 1.3f, 0}).AddComponent<BoxCollider>().size = {1.0f, 1.0f, 1.0f};
+        f.Object("box diagonal out", {1.3f, 1.3f, 0}).AddComponent<BoxCollider>()->size = {1.0f, 1.0f, 1.0f};
         cases.push_back({"box diagonal out", false});  // nearest corner (0.8, 0.8): 1.13 away
     }
     {
         // A capsule lying along x whose end cap comes within the ball, and one along z beside it.
-        auto& along = f.Object("capsule cap in", {2.9f, 0, 0}).AddComponent<CapsuleCollider>();
+        auto& along = *f.Object("capsule cap in", {2.9f, 0, 0}).AddComponent<CapsuleCollider>();
         along.direction = 0;
         along.height = 4.0f;  // caps centred at x 1.4 and 4.4, radius 0.5: reaches 0.9
         along.radius = 0.5f;
         cases.push_back({"capsule cap in", true});
-        auto& beside = f.Object("capsule beside out", {1.2f, 0, 1.2f}).AddComponent<CapsuleCollider>();
+        auto& beside = *f.Object("capsule beside out", {1.2f, 0, 1.2f}).AddComponent<CapsuleCollider>();
         beside.direction = 1;
         beside.height = 6.0f;
         beside.radius = 0.45f;  // its axis is 1.697 away: reaches 1.247
@@ -101,7 +101,7 @@ TEST(OverlapSphere, FiltersByLayerTagAndTrigger) {
     };
     place("enemy a", 8, "Enemy", false);
     SceneObject& twice = place("enemy b", 8, "Enemy", false);
-    twice.AddComponent<BoxCollider>().size = {0.2f, 0.2f, 0.2f};
+    twice.AddComponent<BoxCollider>()->size = {0.2f, 0.2f, 0.2f};
     place("enemy volume", 8, "Enemy", true);
     place("pickup", 9, "Collectable", true);
     place("ground", 0, "Untagged", false);

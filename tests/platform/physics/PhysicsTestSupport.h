@@ -73,12 +73,12 @@ public:
     }
     platform::SphereCollider& Sphere(const std::string& name, const glm::vec3& position, float radius,
                                      bool trigger = false) {
-        auto& sphere = Object(name, position).AddComponent<platform::SphereCollider>();
+        auto& sphere = *Object(name, position).AddComponent<platform::SphereCollider>();
         sphere.radius = radius;
         sphere.isTrigger = trigger;
         return sphere;
     }
-    static Recorder& RecorderOn(platform::Component& c) { return c.gameObject().AddComponent<Recorder>(); }
+    static Recorder& RecorderOn(platform::Component& c) { return *c.gameObject().AddComponent<Recorder>(); }
 
     testsupport::TestWorld world;
 

@@ -21,12 +21,12 @@ using Calls = std::vector<std::string>;
 // A dynamic ball on its own object.
 Rigidbody& Ball(PhysicsWorldFixture& f, const std::string& name, const glm::vec3& at, float radius = 0.5f) {
     SphereCollider& sphere = f.Sphere(name, at, radius);
-    return sphere.gameObject().AddComponent<Rigidbody>();
+    return *sphere.gameObject().AddComponent<Rigidbody>();
 }
 
 // A static floor whose top face is at y = 0.
 BoxCollider& Floor(PhysicsWorldFixture& f) {
-    BoxCollider& floor = f.Object("Floor", {0, -0.5f, 0}).AddComponent<BoxCollider>();
+    BoxCollider& floor = *f.Object("Floor", {0, -0.5f, 0}).AddComponent<BoxCollider>();
     floor.size = {40, 1, 40};
     return floor;
 }
@@ -143,7 +143,7 @@ TEST(Rigidbodies, CollisionEnterOnceWhenASolidBodyLands) {
     floor.gameObject().SetLayer(3);
     Recorder& floorLog = PhysicsWorldFixture::RecorderOn(floor);
     Rigidbody& ball = Ball(f, "Ball", {0, 1.0f, 0});
-    Recorder& ballLog = ball.gameObject().AddComponent<Recorder>();
+    Recorder& ballLog = *ball.gameObject().AddComponent<Recorder>();
     f.FixedSteps(150);
     EXPECT_EQ(ballLog.calls, Calls{"collision Floor"});
     EXPECT_EQ(floorLog.calls, Calls{"collision Ball"});
@@ -164,7 +164,7 @@ TEST(Rigidbodies, SolidsWithoutASimulatedBodyDoNotCollide) {
     Floor(f);
     Rigidbody& a = Ball(f, "a", {0, 0.25f, 0});
     a.isKinematic = true;
-    Recorder& log = a.gameObject().AddComponent<Recorder>();
+    Recorder& log = *a.gameObject().AddComponent<Recorder>();
     f.Sphere("b", {0.3f, 0.25f, 0}, 0.5f);
     f.FixedSteps(5);
     EXPECT_EQ(log.calls, Calls{});
@@ -200,12 +200,12 @@ TEST(Rigidbodies, ABodysCollidersMoveWithIt) {
     Floor(f);
     SceneObject& crate = f.Object("Crate", {0, 3, 0});
     crate.AddComponent<Rigidbody>();
-    BoxCollider& box = crate.AddComponent<BoxCollider>();
+    BoxCollider& box = *crate.AddComponent<BoxCollider>();
     box.size = {1, 1, 1};
-    SphereCollider& handle = crate.AddComponent<SphereCollider>();
+    SphereCollider& handle = *crate.AddComponent<SphereCollider>();
     handle.radius = 0.25f;
     handle.center = {0, 0.75f, 0};
-    SphereCollider& pickup = crate.AddComponent<SphereCollider>();
+    SphereCollider& pickup = *crate.AddComponent<SphereCollider>();
     pickup.radius = 1.5f;
     pickup.isTrigger = true;
     f.FixedSteps(150);
@@ -243,7 +243,7 @@ TEST(Rigidbodies, BadValuesAreContained) {
     SphereCollider& weird = f.Sphere("weird", {5, 0, 0}, NAN);
     weird.center = {INFINITY, 0, 0};
     weird.transform().SetLocalScale({0, 0, 0});
-    auto& capsule = f.Object("capsule", {8, 0, 0}).AddComponent<CapsuleCollider>();
+    auto& capsule = *f.Object("capsule", {8, 0, 0}).AddComponent<CapsuleCollider>();
     capsule.direction = 7;
     capsule.height = -1.0f;
     Rigidbody& fine = Ball(f, "fine", {20, 10, 0});

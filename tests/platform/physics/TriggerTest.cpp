@@ -54,12 +54,12 @@ TEST(Triggers, EnterStayAndExitReachBothObjectsOnTheStepsTheOverlapStartsAndEnds
 // step whose simulation brings it into the volume, not one later.
 TEST(Triggers, AFallingBodyEntersOnTheStepItArrives) {
     PhysicsWorldFixture f;
-    BoxCollider& zone = f.Object("Zone", {0, 0, 0}).AddComponent<BoxCollider>();
+    BoxCollider& zone = *f.Object("Zone", {0, 0, 0}).AddComponent<BoxCollider>();
     zone.size = {4, 1, 4};
     zone.isTrigger = true;
     Recorder& zoneLog = PhysicsWorldFixture::RecorderOn(zone);
     SphereCollider& ball = f.Sphere("Ball", {0, 3, 0}, 0.25f);
-    Rigidbody& body = ball.gameObject().AddComponent<Rigidbody>();
+    Rigidbody& body = *ball.gameObject().AddComponent<Rigidbody>();
     (void)body;
     int enteredAt = -1;
     for (int step = 0; step < 100 && enteredAt < 0; ++step) {
@@ -125,12 +125,12 @@ TEST(Triggers, AnOverlapEndsWithOneExitWhateverEndsIt) {
         SphereCollider& zone = f.Sphere("Zone", {0, 0, 0}, 1.0f, true);
         SceneObject& holder = f.Object("Holder", {0, 0, 0});
         SceneObject& visitorObject = f.world.Make("Visitor", &holder);
-        visitorObject.AddComponent<Rigidbody>().isKinematic = true;
-        auto& visitor = visitorObject.AddComponent<SphereCollider>();
+        visitorObject.AddComponent<Rigidbody>()->isKinematic = true;
+        auto& visitor = *visitorObject.AddComponent<SphereCollider>();
         visitor.radius = 0.5f;
         // Recorders on both objects, plus one on a bystander that never overlaps.
         Recorder& zoneLog = PhysicsWorldFixture::RecorderOn(zone);
-        Recorder& visitorLog = visitorObject.AddComponent<Recorder>();
+        Recorder& visitorLog = *visitorObject.AddComponent<Recorder>();
         Handle<Recorder> zoneHandle(zoneLog), visitorHandle(visitorLog);
         f.FixedSteps(2);
         ASSERT_EQ(zoneLog.Changes(), Calls{"enter Visitor"});
@@ -200,7 +200,7 @@ TEST(Triggers, AHandlerThatDestroysTheOtherObject) {
         Recorder& zoneLog = PhysicsWorldFixture::RecorderOn(zone);
         SphereCollider& visitor = f.Sphere("Visitor", {5, 0, 0}, 0.5f);
         Recorder& visitorLog = PhysicsWorldFixture::RecorderOn(visitor);
-        Recorder& secondZoneHandler = zone.gameObject().AddComponent<Recorder>();
+        Recorder& secondZoneHandler = *zone.gameObject().AddComponent<Recorder>();
         Handle<Recorder> visitorHandle(visitorLog);
         zoneLog.onCall = [&f, immediate](const char* kind, Collider& other) {
             if (std::string(kind) != "enter") return;
@@ -258,7 +258,7 @@ TEST(Triggers, HandlersThatWreckOtherPairsLeaveEveryObjectsCallsWellFormed) {
     for (int i = 0; i < 24; ++i) {
         const glm::vec3 at(Random::Range(-1.5f, 1.5f), 0.0f, Random::Range(-1.5f, 1.5f));
         SphereCollider& c = f.Sphere("C" + std::to_string(i), at, 0.8f, i % 3 == 0);
-        if (i % 4 == 1) c.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+        if (i % 4 == 1) c.gameObject().AddComponent<Rigidbody>()->isKinematic = true;
         Recorder& r = PhysicsWorldFixture::RecorderOn(c);
         colliders.emplace_back(&c);
         recorders.emplace_back(&r);
@@ -339,17 +339,17 @@ TEST(Triggers, PairsThatNeverForm) {
     PhysicsWorldFixture f;
     // One object, a trigger and a solid collider.
     SceneObject& both = f.Object("Both", {0, 0, 0});
-    both.AddComponent<SphereCollider>().isTrigger = true;
+    both.AddComponent<SphereCollider>()->isTrigger = true;
     both.AddComponent<BoxCollider>();
-    Recorder& bothLog = both.AddComponent<Recorder>();
+    Recorder& bothLog = *both.AddComponent<Recorder>();
     // A body whose child carries a trigger that overlaps the body's own collider.
     SceneObject& player = f.Object("Player", {10, 0, 0});
-    player.AddComponent<Rigidbody>().isKinematic = true;
+    player.AddComponent<Rigidbody>()->isKinematic = true;
     player.AddComponent<CapsuleCollider>();
     SceneObject& sensor = f.world.Make("Sensor", &player);
-    sensor.AddComponent<SphereCollider>().isTrigger = true;
-    Recorder& playerLog = player.AddComponent<Recorder>();
-    Recorder& sensorLog = sensor.AddComponent<Recorder>();
+    sensor.AddComponent<SphereCollider>()->isTrigger = true;
+    Recorder& playerLog = *player.AddComponent<Recorder>();
+    Recorder& sensorLog = *sensor.AddComponent<Recorder>();
     f.FixedSteps(2);
     EXPECT_EQ(bothLog.calls, Calls{});
     EXPECT_EQ(playerLog.calls, Calls{});
@@ -397,8 +397,8 @@ TEST(Triggers, ATriggerFollowsItsObjectWhereverItIsMoved) {
     SceneObject& carrier = f.Object("Carrier", {0, 0, 0});
     SceneObject& child = f.world.Make("Sensor", &carrier);
     child.transform().SetLocalPosition({0, 0, 2});
-    child.AddComponent<SphereCollider>().isTrigger = true;
-    Recorder& log = child.AddComponent<Recorder>();
+    child.AddComponent<SphereCollider>()->isTrigger = true;
+    Recorder& log = *child.AddComponent<Recorder>();
     f.Sphere("Post", {10, 0, 2}, 0.5f);
     f.FixedSteps(1);
     EXPECT_EQ(log.calls, Calls{});

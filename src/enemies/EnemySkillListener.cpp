@@ -1,0 +1,53 @@
+#include "enemies/EnemySkillListener.h"
+
+#include "framework/MainManager.h"
+#include "framework/events/EventManager.h"
+#include "platform/reflection/TypeBuilder.h"
+#include "skills/ActiveSkill.h"
+#include "skills/SkillArgument.h"
+#include "skills/SkillExcecutor.h"
+
+using Orbek::Managers::MainManager;
+using Orbek::Managers::Events::EventArgs;
+using Orbek::Managers::Events::EventManager;
+using Orbek::Managers::Events::Listener;
+
+namespace {
+
+EventManager* Bus() {
+    MainManager* main = MainManager::Existing();
+    return main ? main->eventManager.get() : nullptr;
+}
+
+}  // namespace
+
+void EnemySkillListener::OnEnable() {
+    if (registered) return;
+    if (EventManager* bus = Bus()) {
+        bus->Register(EventTypes::OnSkillCas, Listener::Of<&EnemySkillListener::SkillArrive>(this));
+        registered = true;
+    }
+}
+
+void EnemySkillListener::OnDisable() {
+    if (registered) {
+        if (EventManager* bus = Bus())
+            bus->Unregister(EventTypes::OnSkillCas, Listener::Of<&EnemySkillListener::SkillArrive>(this));
+    }
+    registered = false;
+}
+
+void EnemySkillListener::SkillArrive(EventArgs* args) {
+    if (!gameObject().activeInHierarchy()) return;
+    auto* cast = dynamic_cast<SkillArgument*>(args);
+    if (!cast) return;
+    auto* skill = dynamic_cast<ActiveSkill*>(cast->Skill);
+    if (!skill) return;
+    // An unknown executor name is logged by the lookup and the cast ignored.
+    if (SkillExcecutor* executor = SkillExcecutor::GetOrAddExecutor(gameObject(), skill->ExecutorClass())) {
+        executor->Execute(args);
+    }
+}
+
+STRONDEL_REGISTER(EnemySkillListener, "EnemySkillListener", platform::TypeKind::Component)
+    .Field("SkillEvent", &EnemySkillListener::SkillEvent);

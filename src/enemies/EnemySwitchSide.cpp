@@ -1,0 +1,5 @@
+#include "enemies/EnemySwitchSide.h"
+
+#include "platform/reflection/TypeBuilder.h"
+
+STRONDEL_REGISTER(EnemySwitchSide, "EnemySwitchSide", platform::TypeKind::Component);

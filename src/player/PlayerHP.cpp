@@ -1,0 +1,213 @@
+#include "player/PlayerHP.h"
+
+#include <algorithm>
+
+#include "framework/MainManager.h"
+#include "framework/events/EventManager.h"
+#include "platform/base/Log.h"
+#include "platform/loop/Time.h"
+#include "platform/presentation/Animator.h"
+#include "platform/presentation/ParticleSystem.h"
+#include "platform/reflection/TypeBuilder.h"
+#include "play/GameParameters.h"
+#include "player/HealthArg.h"
+#include "services/HapticController.h"
+#include "skills/IncrementingProperty.h"
+
+using Orbek::Managers::MainManager;
+using Orbek::Managers::Events::EventArgs;
+using Orbek::Managers::Events::EventManager;
+using Orbek::Managers::Events::Listener;
+
+namespace {
+
+EventManager* Bus() {
+    MainManager* main = MainManager::Existing();
+    return main ? main->eventManager.get() : nullptr;
+}
+
+GameState CurrentState() {
+    const GameParameters* parameters = GameParameters::TryInstance();
+    return parameters ? parameters->State : GameState::WelcomeMenu;
+}
+
+}  // namespace
+
+float PlayerHP::Maximum() const {
+    IncrementingProperty* life = Life.Get();
+    return life ? life->GetValue() : 0.0f;
+}
+
+std::int32_t PlayerHP::SubscribeOnLifeChange(std::function<void()> observer) {
+    const std::int32_t token = nextToken_++;
+    observers_.push_back({token, std::move(observer)});
+    return token;
+}
+
+void PlayerHP::UnsubscribeOnLifeChange(std::int32_t token) {
+    std::erase_if(observers_, [token](const Observer& o) { return o.token == token; });
+}
+
+void PlayerHP::RaiseOnLifeChange() {
+    if (observers_.empty()) return;
+    // Observers may subscribe, unsubscribe or destroy this while being called.
+    const platform::Handle<PlayerHP> self(this);
+    const std::int32_t last = nextToken_;
+    for (std::size_t i = 0;; ++i) {
+        PlayerHP* alive = self.Get();
+        if (!alive || i >= alive->observers_.size()) return;
+        if (alive->observers_[i].token >= last) continue;
+        std::function<void()> call = alive->observers_[i].call;
+        if (call) call();
+    }
+}
+
+void PlayerHP::RegisterOnLifeChange(OnLifeChange lifeChanged) { SubscribeOnLifeChange(std::move(lifeChanged)); }
+
+void PlayerHP::OnSceneLoadComplete() { Setup(); }
+
+void PlayerHP::Setup() {
+    // One registration per player; it goes when the player is destroyed.
+    if (!altarRegistered_) {
+        if (EventManager* bus = Bus()) {
+            bus->Register(EventTypes::OnHealtChange, Listener::Of<&PlayerHP::HealtAltar>(this));
+            altarRegistered_ = true;
+        }
+    }
+    CurrentLife = Maximum();
+    StopAllRoutines();
+    CancelCalls();
+}
+
+void PlayerHP::OnDestroy() {
+    if (!altarRegistered_) return;
+    if (EventManager* bus = Bus())
+        bus->Unregister(EventTypes::OnHealtChange, Listener::Of<&PlayerHP::HealtAltar>(this));
+    altarRegistered_ = false;
+}
+
+void PlayerHP::GetDamage(float damage) {
+    Orbek::Utility::HapticController::Light();
+    float f1 = 1.0f;
+    float f2 = 1.0f;
+    if (IncrementingProperty* reduction = DamageReduction.Get()) {
+        const IncrementingProperty* life = Life.Get();
+        f1 = reduction->GetPassiveValue(life ? life->Level : 0);
+        f2 = reduction->GetValue();
+    }
+    const platform::Handle<PlayerHP> self(this);
+    OnLevelUp();
+    if (!self) return;
+    const float applied = damage * f1 * f2;
+    CurrentLife -= applied;
+    if (CurrentLife <= 0.0f) {
+        CurrentLife = 0.0f;
+        Die();
+        if (!self) return;
+    }
+    RaiseOnLifeChange();
+    if (PlayerHP* alive = self.Get()) alive->totalDamageTaken += applied;
+}
+
+float PlayerHP::GetHealtPercent() {
+    const float maximum = Maximum();
+    if (maximum > 0.0f) return CurrentLife / maximum;
+    if (!reportedNoMaximum_) {
+        reportedNoMaximum_ = true;
+        platform::Log::Error("PlayerHP " + gameObject().GetName() + ": the maximum health is not positive; 0 percent");
+    }
+    return 0.0f;
+}
+
+void PlayerHP::SetHealt(float healt) { CurrentLife = std::clamp(healt, 0.0f, std::max(Maximum(), 0.0f)); }
+
+void PlayerHP::Heal(float healt) {
+    CurrentLife = std::clamp(CurrentLife + healt, 0.0f, std::max(Maximum(), 0.0f));
+    RaiseOnLifeChange();
+}
+
+void PlayerHP::Die() {
+    if (isDead) return;
+    // Set first: a listener of LevelFail that hurts the player again must not lose the level twice.
+    isDead = true;
+    const platform::Handle<PlayerHP> self(this);
+    if (EventManager* bus = Bus()) bus->InvokeEvent(EventTypes::LevelFail, nullptr);
+    if (GameParameters* parameters = GameParameters::TryInstance()) parameters->SetGameState(GameState::Fail);
+    PlayerHP* alive = self.Get();
+    if (!alive) return;
+    if (platform::Animator* animator = alive->anim.Get()) animator->SetTrigger("Die");
+}
+
+void PlayerHP::checkIsDead() {
+    const platform::Handle<PlayerHP> self(this);
+    if (CurrentLife <= 0.0f) {
+        CurrentLife = 0.0f;
+        Die();
+        if (!self) return;
+    }
+    RaiseOnLifeChange();
+}
+
+void PlayerHP::OnLevelUp() {
+    const float maximum = Maximum();
+    if (oldmax == maximum) return;
+    CurrentLife = std::clamp(CurrentLife + maximum - oldmax, 0.0f, std::max(maximum, 0.0f));
+    const platform::Handle<PlayerHP> self(this);
+    RaiseOnLifeChange();
+    PlayerHP* alive = self.Get();
+    if (!alive) return;
+    alive->oldmax = maximum;
+    alive->checkIsDead();
+}
+
+void PlayerHP::HealtAltar(EventArgs* args) {
+    auto* change = dynamic_cast<HealthArg*>(args);
+    if (!change) {
+        platform::Log::Error("PlayerHP.HealtAltar: expected a HealthArg record; ignored");
+        return;
+    }
+    const platform::Handle<PlayerHP> self(this);
+    const float maximum = Maximum();
+    bool known = true;
+    float next = CurrentLife;
+    switch (change->type) {
+        case HealtChangeType::Percentage:
+            next = CurrentLife + change->valueChange * maximum;
+            break;
+        case HealtChangeType::Constant:
+            next = CurrentLife + change->valueChange;
+            break;
+        default:
+            known = false;
+            break;
+    }
+    if (known) {
+        CurrentLife = std::clamp(next, 0.0f, std::max(maximum, 0.0f));
+        RaiseOnLifeChange();
+        PlayerHP* alive = self.Get();
+        if (!alive) return;
+        if (change->valueChange > 0.0f) {
+            if (platform::ParticleSystem* particle = alive->HealtParticle.Get()) particle->Play();
+        }
+    }
+    PlayerHP* alive = self.Get();
+    if (alive && CurrentState() == GameState::WelcomeMenu) alive->CurrentLife = alive->Maximum();
+}
+
+void PlayerHP::OnLateUpdate() {
+    const float maximum = Maximum();
+    IncrementingProperty* regenerate = Regenerate.Get();
+    float gain = maximum * (regenerate ? regenerate->GetValue() : 0.0f) * platform::Time::DeltaTime();
+    if (CurrentState() == GameState::WelcomeMenu) gain *= 50.0f;
+    CurrentLife = std::clamp(CurrentLife + gain, 0.0f, std::max(maximum, 0.0f));
+    RaiseOnLifeChange();
+}
+
+STRONDEL_REGISTER(PlayerHP, "PlayerHP", platform::TypeKind::Component)
+    .Base<Orbek::Managers::Game::QoMonoBehaviour>()
+    .Field("Life", &PlayerHP::Life)
+    .Field("Regenerate", &PlayerHP::Regenerate)
+    .Field("DamageReduction", &PlayerHP::DamageReduction)
+    .Field("HealtParticle", &PlayerHP::HealtParticle)
+    .Field("anim", &PlayerHP::anim)
+    .Method("OnLevelUp", &PlayerHP::OnLevelUp);
