@@ -14,7 +14,8 @@ void SpawnPosAroundPlayer::OnSceneLoadComplete() {
     if (igm) {
         igm->spawnPosAroundPlayer = this;
     } else {
-        platform::Log::Error("SpawnPosAroundPlayer " + gameObject().GetName() + ": no in-game manager to register with");
+        platform::Log::Error("SpawnPosAroundPlayer " + gameObject().GetName() +
+                             ": no in-game manager to register with");
     }
 }
 

@@ -1,11 +1,11 @@
 #include "play/StepExecutor.h"
 
 #include "enemies/EnemyBase.h"
-#include "play/EnemyData.h"
 #include "framework/MainManager.h"
 #include "platform/base/Log.h"
 #include "platform/objects/Transform.h"
 #include "platform/reflection/TypeBuilder.h"
+#include "play/EnemyData.h"
 #include "play/GameParameters.h"
 #include "play/SpawnPosAroundPlayer.h"
 #include "play/WaveExecutor.h"
@@ -63,7 +63,8 @@ void StepExecutor::SpawnOne(const StepData& data, std::optional<glm::vec3>& at, 
     platform::SceneObject* shell = pools ? pools->GetGameObjectById(BasicEnemyBase()) : nullptr;
     EnemyBase* enemy = shell ? shell->GetComponent<EnemyBase>() : nullptr;
     if (!enemy) {
-        if (shell) platform::Log::Error("StepExecutor: the enemy pool's shell " + shell->GetName() + " has no EnemyBase");
+        if (shell)
+            platform::Log::Error("StepExecutor: the enemy pool's shell " + shell->GetName() + " has no EnemyBase");
         return;
     }
     EnemyBaseTemp = shell;

@@ -10,6 +10,7 @@
 #include "platform/objects/Behaviour.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/SceneObject.h"
+#include "play/EnemyData.h"
 #include "play/StepData.h"
 #include "pooling/PoolID.h"
 

@@ -73,7 +73,7 @@ void WaveExecutor::doFirstStart(EventArgs*) {
     if (GameParameters* params = GameParameters::TryInstance()) params->STORE_EnemyKills = 0;
     platform::Log::Info("Oh Noooo very first");
     Raise(static_cast<int>(EventTypes::NewWaveAlert), nullptr);
-    Delayer::Delay(*this, 3.0f, [this] { begin(); });
+    Orbek::Utility::Delayer::Delay(*this, 3.0f, [this] { begin(); });
 }
 
 StepExecutor* WaveExecutor::AddStep(const StepData& step, float delay, bool endgame) {
@@ -147,12 +147,12 @@ void WaveExecutor::CheckNextWave() {
     if (BossStateTriggered) {
         if (bossSpawned) return;
         Raise(static_cast<int>(EventTypes::NewWaveAlert), &bossAlert_);
-        Delayer::Delay(*this, 3.0f, [this] { DoBoss(); });
+        Orbek::Utility::Delayer::Delay(*this, 3.0f, [this] { DoBoss(); });
         return;
     }
     platform::Log::Info("Oh Noooo");
     Raise(static_cast<int>(EventTypes::NewWaveAlert), nullptr);
-    Delayer::Delay(*this, 6.0f, [this] { begin(); });
+    Orbek::Utility::Delayer::Delay(*this, 6.0f, [this] { begin(); });
 }
 
 void WaveExecutor::UpdateBar() {
@@ -185,7 +185,8 @@ void WaveExecutor::DoBoss() {
     InGameManager* igm = IGM();
     SpawnPosAroundPlayer* spawns = igm ? igm->spawnPosAroundPlayer.Get() : nullptr;
     platform::Transform* at = spawns ? spawns->GetAccuratePose() : nullptr;
-    if (platform::SceneObject* placed = BossInstance.Get(); placed && at) placed->transform().SetPosition(at->position());
+    if (platform::SceneObject* placed = BossInstance.Get(); placed && at)
+        placed->transform().SetPosition(at->position());
     bossSpawned = true;
     if (igm) igm->BossSpawned(BossInstance.Get());
     finished = true;
@@ -198,7 +199,8 @@ void WaveExecutor::SpawnManual() {
 
 platform::SceneObject* WaveExecutor::GetRandomEnemy(platform::SceneObject* caller) const {
     if (Enemies.empty()) return caller;
-    EnemyBase* enemy = Enemies[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(Enemies.size())))].Get();
+    EnemyBase* enemy =
+        Enemies[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(Enemies.size())))].Get();
     return enemy ? &enemy->gameObject() : caller;
 }
 

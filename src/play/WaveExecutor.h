@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "enemies/EnemyArg.h"
+#include "enemies/EnemyBase.h"
 #include "framework/QoMonoBehaviour.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/SceneObject.h"
