@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "play/ChapterSet.h"
 #include "play/ChapterWaveFormation.h"
 #include "play/EnemyData.h"
+#include "play/EnemySpawnerStepManager.h"
+#include "play/EnemySpawnerWaveManager.h"
 #include "play/GameParameters.h"
 #include "play/InGameManager.h"
 #include "play/ProgressUpdateArgs.h"
@@ -323,4 +326,67 @@ TEST_F(WaveExecutorTest, OnlyCandidatesOnTheMeshAreEverChosen) {
     EXPECT_EQ(chosen[3], 0) << "5 units beyond the mesh";
     EXPECT_EQ(chosen[4], 0) << "3 units above it";
     EXPECT_EQ(spawns->POSES.size(), 3u);
+}
+
+// The alternative spawner shares the fixture: the same shells, kind and mesh.
+
+TEST_F(WaveExecutorTest, EdgeSpawnPointsLieInTheFourBandsEachAQuarterOfTheTime) {
+    auto& steps = world->MakeWith<EnemySpawnerStepManager>("Steps");
+    steps.Limits = {10.0f, 6.0f};
+    steps.SpawnInset = 2.0f;
+    steps.SpawnPos.y = 1.5f;
+    int bands[4] = {0, 0, 0, 0};  // -x, +x, -z, +z
+    const int draws = 4000;
+    for (int i = 0; i < draws; ++i) {
+        const glm::vec3 p = steps.getSpawnPos();
+        ASSERT_EQ(p.y, 1.5f) << "y is never changed";
+        const bool xBand = std::abs(p.x) >= 8.0f && std::abs(p.x) <= 10.0f && std::abs(p.z) <= 6.0f;
+        const bool zBand = std::abs(p.z) >= 4.0f && std::abs(p.z) <= 6.0f && std::abs(p.x) <= 10.0f;
+        ASSERT_TRUE(xBand || zBand) << p.x << ", " << p.z;
+        if (std::abs(p.x) >= 8.0f && !(std::abs(p.z) >= 4.0f)) ++bands[p.x < 0 ? 0 : 1];
+        if (std::abs(p.z) >= 4.0f && !(std::abs(p.x) >= 8.0f)) ++bands[p.z < 0 ? 2 : 3];
+    }
+    // Points in a corner belong to two bands and are left out of the tally.
+    for (int band : bands) EXPECT_GT(band, draws / 8) << "each band about a quarter";
+}
+
+TEST_F(WaveExecutorTest, TheAlternativeSpawnerCallsAWaveOfFiveCompleteAfterItsFourthDeath) {
+    Orbek::Strondel::ChapterSet own;
+    own.TheList.emplace_back(&chapter);
+    auto& steps = world->MakeWith<EnemySpawnerStepManager>("Steps");
+    steps._Chapterset = &own;
+    steps.BaseObject = player;
+    steps.Limits = {8.0f, 8.0f};
+    steps.SpawnInset = 1.0f;
+    Wave(0, {Step(2), Step(3)});
+    QoMonoBehaviour::Initialize();
+    int completed = 0;
+    steps.StartWave([&completed] { ++completed; });
+    EXPECT_EQ(steps.WaveEnemies.size(), 5u) << "a step with no delay is followed by the next in the same call";
+    EXPECT_EQ(steps.totalNumberOfWave(), 5);
+    for (int i = 0; i < 3; ++i) steps.WaveEnemies.front()->GetDamage(1000.0f);
+    EXPECT_EQ(completed, 0);
+    steps.WaveEnemies.front()->GetDamage(1000.0f);
+    EXPECT_EQ(completed, 1) << "one enemy may still be alive";
+    EXPECT_TRUE(steps.thisWaveFinished);
+    EXPECT_FALSE(steps.CurrentWaweInfo);
+    EXPECT_EQ(steps.Wavekill, 4);
+}
+
+TEST_F(WaveExecutorTest, TheAlternativeSpawnerWaitsTheStepsDelayBeforeTheNextStep) {
+    Orbek::Strondel::ChapterSet own;
+    own.TheList.emplace_back(&chapter);
+    auto& steps = world->MakeWith<EnemySpawnerStepManager>("Steps");
+    steps._Chapterset = &own;
+    steps.BaseObject = player;
+    steps.Limits = {8.0f, 8.0f};
+    steps.SpawnInset = 1.0f;
+    Wave(0, {Step(1, 2.0f), Step(2)});
+    QoMonoBehaviour::Initialize();
+    steps.StartWave(nullptr);
+    EXPECT_EQ(steps.WaveEnemies.size(), 1u);
+    world->Advance(1.9);
+    EXPECT_EQ(steps.WaveEnemies.size(), 1u);
+    world->Advance(0.2);
+    EXPECT_EQ(steps.WaveEnemies.size(), 3u);
 }
