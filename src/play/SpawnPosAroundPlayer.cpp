@@ -28,9 +28,13 @@ platform::Transform* SpawnPosAroundPlayer::GetAccuratePose() {
         }
     }
     if (POSES.empty()) {
-        platform::Log::Warning("SpawnPosAroundPlayer " + gameObject().GetName() + ": no spawn point on the mesh");
+        if (!reportedNoPoint_) {
+            reportedNoPoint_ = true;
+            platform::Log::Warning("SpawnPosAroundPlayer " + gameObject().GetName() + ": no spawn point on the mesh");
+        }
         return nullptr;
     }
+    reportedNoPoint_ = false;
     return POSES[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(POSES.size())))].Get();
 }
 

@@ -29,4 +29,8 @@ public:
     platform::Transform* GetRandom() { return GetAccuratePose(); }
     // A door point, uniformly; none, with a log line, when there is none.
     platform::Transform* GetRandomDoorPos();
+
+private:
+    // Reported once until a point is found again: every enemy of a step asks.
+    bool reportedNoPoint_ = false;
 };

@@ -103,6 +103,7 @@ void WaveExecutor::begin() {
     }
     // A copy: a step's start may run callbacks that touch the wave asset.
     const std::vector<StepData> steps = wave->TheList;
+    ++WavesStarted;
     float delay = 0.0f;
     for (const StepData& step : steps) {
         TotalEnemiesInWave += step.count;
@@ -144,6 +145,7 @@ void WaveExecutor::removeEnemy(EventArgs* arg) {
 }
 
 void WaveExecutor::CheckNextWave() {
+    ++WavesCleared;
     if (BossStateTriggered) {
         if (bossSpawned) return;
         Raise(static_cast<int>(EventTypes::NewWaveAlert), &bossAlert_);

@@ -49,6 +49,9 @@ public:
     // The closing step spawned at the door points; unset while its count is 0.
     Orbek::Strondel::StepData ManualSpawn;
     bool BossStateTriggered = false;
+    // Waves started and cleared so far this level, for progress reports.
+    std::int32_t WavesStarted = 0;
+    std::int32_t WavesCleared = 0;
 
     void OnSceneLoadComplete() override;
     void OnDisable() override;
