@@ -117,6 +117,8 @@ void PlayerControl::OnUpdate() {
     platform::Animator* a = animator.Get();
     if (length > 0.0f && !paused) {
         platform::NavMeshAgent* navAgent = agent.Get();
+        // Walking again ends a fade still running, which would overwrite "Speed".
+        fade_.Kill();
         if (navAgent && !navAgent->enabled()) navAgent->SetEnabled(true);
         if (!self) return;
         const glm::vec3 direction = length <= 0.00001f ? glm::vec3(0.0f) : v / length;
@@ -129,10 +131,12 @@ void PlayerControl::OnUpdate() {
     }
     if (!a) return;
     smooth = a->GetFloat("Speed");
-    if (smooth > 0.0f) {
-        platform::Tweens::Value(*this, smooth, 0.0f, 0.3f, [self](float value) {
-            if (PlayerControl* control = self.Get()) control->smooth = value;
-        }).OnUpdate([self] {
+    // One fade at a time: a fade started every frame would restart from the value the last one
+    // wrote and hold "Speed" where it was.
+    if (smooth > 0.0f && !fade_.IsActive()) {
+        fade_ = platform::Tweens::Value(*this, smooth, 0.0f, 0.3f, [self](float value) {
+                    if (PlayerControl* control = self.Get()) control->smooth = value;
+                }).OnUpdate([self] {
             if (PlayerControl* control = self.Get()) control->Check();
         });
     }

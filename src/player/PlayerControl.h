@@ -7,6 +7,7 @@
 
 #include "framework/QoMonoBehaviour.h"
 #include "platform/objects/Handle.h"
+#include "platform/tweens/Tween.h"
 
 namespace platform {
 class Animator;
@@ -57,4 +58,5 @@ public:
 
 private:
     platform::Handle<platform::Component> _inputAdapter;
+    platform::Tween fade_;
 };

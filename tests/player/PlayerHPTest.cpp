@@ -141,9 +141,10 @@ TEST_F(PlayerHPTest, PercentageAndConstantChanges) {
         HealtChangeType type;
         float expected;
     };
-    for (const Case c : {Case{0.25f, HealtChangeType::Percentage, 150.0f}, Case{0.25f, HealtChangeType::Constant, 100.25f},
-                         Case{-0.25f, HealtChangeType::Percentage, 50.0f}, Case{5.0f, HealtChangeType::Percentage, 200.0f},
-                         Case{-500.0f, HealtChangeType::Constant, 0.0f}}) {
+    for (const Case c :
+         {Case{0.25f, HealtChangeType::Percentage, 150.0f}, Case{0.25f, HealtChangeType::Constant, 100.25f},
+          Case{-0.25f, HealtChangeType::Percentage, 50.0f}, Case{5.0f, HealtChangeType::Percentage, 200.0f},
+          Case{-500.0f, HealtChangeType::Constant, 0.0f}}) {
         SCOPED_TRACE(c.expected);
         hp->SetHealt(100.0f);
         const int before = lifeChanges;
