@@ -24,6 +24,7 @@
 #include "platform/scenes/SceneManager.h"
 #include "platform/services/ServiceEventFile.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/UiButtons.h"
 
 namespace app {
 namespace {
@@ -97,8 +98,7 @@ int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, 
         } else {
             LevelProgress progress(err, options.levels);
             ScenarioScript::Host host;
-            // Buttons come with the UI; until then a button step is reported as not found.
-            host.pressButton = [](const std::string&) { return false; };
+            host.pressButton = [](const std::string& name) { return platform::UiButtons::PressByName(name); };
             int dumps = 0;
             host.dump = [&] { out << StateDump::Json("dump " + std::to_string(++dumps)) << '\n'; };
             const auto wallStart = std::chrono::steady_clock::now();

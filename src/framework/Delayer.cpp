@@ -8,6 +8,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/ObjectRegistry.h"
 
@@ -74,7 +75,7 @@ std::int32_t Delayer::Start(const platform::Object* owner, float duration, std::
     // The owner check is done here rather than by the queue, so a cancelled id still leaves
     // cancelledDelays when its owner is gone.
     engine->Schedule(
-        duration, platform::TimeMode::Game, platform::ObjectId{},
+        platform::Time::Duration(duration), platform::TimeMode::Game, platform::ObjectId{},
         [id, dedicatedList, ownerId, action = std::move(action)] { Finish(id, dedicatedList, action, ownerId); },
         "Delayer");
     return id;

@@ -1,8 +1,5 @@
 #include "framework/ReactiveTimers.h"
 
-#include <charconv>
-#include <cmath>
-#include <limits>
 #include <utility>
 
 #include "platform/base/Log.h"
@@ -11,22 +8,6 @@
 #include "platform/objects/SceneObject.h"
 
 namespace Orbek::Utility {
-namespace {
-
-// The period as the decimal it was written as (0.1f becomes 0.1, not 0.10000000149), so whole
-// periods land on the frames they are meant to reach instead of just after them.
-double Widen(float seconds) {
-    if (!(seconds > 0.0f)) return 0.0;
-    if (std::isinf(seconds)) return std::numeric_limits<double>::infinity();
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, seconds);
-    double widened = static_cast<double>(seconds);
-    std::from_chars(text, written.ptr, widened);
-    return widened;
-}
-
-}  // namespace
-
 TimerDisposable ReactiveTimers::Delay(float second, std::function<void()> action) {
     return Start(second, std::move(action), false, nullptr);
 }
@@ -47,7 +28,8 @@ TimerDisposable ReactiveTimers::Start(float second, std::function<void()> action
                                       const platform::SceneObject* obj) {
     auto state = std::make_shared<TimerDisposable::State>();
     state->action = std::move(action);
-    state->period = Widen(second);
+    // As written (0.1f is 0.1 s), so whole periods land on the frames they are meant to reach.
+    state->period = platform::Time::Duration(second);
     state->start = platform::Time::GameTimePrecise();
     state->repeat = repeat;
     if (obj) state->owner = obj->Id();

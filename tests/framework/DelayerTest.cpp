@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -196,4 +197,23 @@ TEST(Delayer, CancelledIdsDoNotOutliveTheirRun) {
     }
     TestWorld next;
     EXPECT_TRUE(Delayer::cancelledDelays.empty());
+}
+
+TEST(Delayer, FiresInTheFrameWhoseGameTimeReachesTheEndTimeAsWritten) {
+    struct Case {
+        float seconds;
+        float timeScale;
+        std::uint64_t frame;  // at 60 frames per second from t = 0
+    };
+    const Case cases[] = {{0.1f, 1.0f, 6},  {0.2f, 1.0f, 12}, {0.25f, 1.0f, 15}, {0.3f, 1.0f, 18},
+                          {0.5f, 1.0f, 30}, {1.0f, 1.0f, 60}, {3.0f, 1.0f, 180}, {1.0f, 0.5f, 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.seconds << " s at time scale " << c.timeScale);
+        TestWorld world;
+        Time::SetTimeScale(c.timeScale);
+        std::uint64_t firedIn = 0;
+        Delayer::Delay(c.seconds, [&firedIn] { firedIn = Time::FrameCount(); });
+        while (Time::FrameCount() < c.frame + 2) world.Step();
+        EXPECT_EQ(firedIn, c.frame);
+    }
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -9,6 +13,7 @@
 #include "support/TestWorld.h"
 
 using platform::Routine;
+using platform::RoutineId;
 using platform::Time;
 using testsupport::TestWorld;
 
@@ -289,4 +294,400 @@ TEST(FrameLoop, EveryDeclaredFrameCallbackIsCalledWhereverTheTypeDeclaresIt) {
     EXPECT_EQ(inherited.updates, 3) << "declared by a base class";
     EXPECT_EQ(hidden.Count(), 3) << "declared where the engine cannot see it";
     EXPECT_EQ(platform::Behaviour::FrameCallbacksOf<CountsUpdates>(), platform::Behaviour::kUpdate);
+}
+
+// ---- the order of a frame ----
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+// Notes its frame callbacks and routine steps as "tag:what"; `hook` runs after each note.
+class Noter : public platform::Behaviour {
+public:
+    Journal* journal = nullptr;
+    std::string tag;
+    std::function<void(Noter&, const std::string&)> hook;
+
+    void Note(const std::string& what) {
+        journal->push_back(tag + ":" + what);
+        if (hook) hook(*this, what);
+    }
+    void OnStart() override { Note("start"); }
+    void OnUpdate() override { Note("update"); }
+    void OnLateUpdate() override { Note("late"); }
+    void OnFixedUpdate() override { Note("fixed"); }
+
+    Routine Steps() {
+        for (;;) {
+            Note("routine");
+            co_await platform::NextFrame{};
+        }
+    }
+    Routine EndSteps() {
+        for (;;) {
+            co_await platform::EndOfFrame{};
+            Note("end");
+        }
+    }
+};
+
+Noter& MakeNoter(TestWorld& world, Journal& journal, const std::string& tag) {
+    Noter& n = world.MakeWith<Noter>(tag);
+    n.journal = &journal;
+    n.tag = tag;
+    return n;
+}
+
+// Frame markers at the start of every frame, so a journal can be cut into frames.
+void MarkFrames(TestWorld& world, Journal& journal) {
+    world.engine().AddFrameHook(platform::FramePhase::Input,
+                                [&journal] { journal.push_back("frame " + std::to_string(Time::FrameCount())); });
+}
+
+std::vector<Journal> Frames(const Journal& journal) {
+    std::vector<Journal> frames;
+    for (const std::string& line : journal) {
+        if (line.rfind("frame ", 0) == 0) {
+            frames.emplace_back();
+        } else if (!frames.empty()) {
+            frames.back().push_back(line);
+        }
+    }
+    return frames;
+}
+
+std::vector<std::string> Of(const Journal& journal, const std::string& tag) {
+    std::vector<std::string> out;
+    for (const std::string& line : journal) {
+        if (line.rfind(tag + ":", 0) == 0) out.push_back(line.substr(tag.size() + 1));
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(FrameOrder, ABehaviourThatGoesLiveDuringAFrameStartsBeforeAnyOfItsFrameCallbacks) {
+    // Each case brings "N" to life from inside a callback of "A", in A's second frame.
+    struct Case {
+        const char* name;
+        const char* trigger;  // the callback of A that does it
+        bool fromInactive;    // N exists, on an inactive object, instead of being created
+        bool fromDisabled;    // N exists, disabled, instead of being created
+    };
+    const Case cases[] = {
+        {"created in OnUpdate", "update", false, false},
+        {"created in OnFixedUpdate", "fixed", false, false},
+        {"created in OnLateUpdate", "late", false, false},
+        {"created in a routine step", "routine", false, false},
+        {"created in an end-of-frame routine", "end", false, false},
+        {"activated in OnUpdate", "update", true, false},
+        {"activated in OnLateUpdate", "late", true, false},
+        {"enabled in OnUpdate", "update", false, true},
+        {"enabled in OnFixedUpdate", "fixed", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Journal journal;
+        TestWorld world;
+        MarkFrames(world, journal);
+        Noter& a = MakeNoter(world, journal, "A");
+        Noter* dormant = nullptr;
+        if (c.fromInactive || c.fromDisabled) {
+            dormant = &MakeNoter(world, journal, "N");
+            if (c.fromInactive) dormant->gameObject().SetActive(false);
+            if (c.fromDisabled) dormant->SetEnabled(false);
+        }
+        world.Step(2);  // A started, and has its fixed steps going
+        a.StartRoutine(a.Steps());
+        a.StartRoutine(a.EndSteps());
+        bool done = false;
+        a.hook = [&](Noter&, const std::string& what) {
+            if (done || what != c.trigger) return;
+            done = true;
+            if (c.fromInactive) {
+                dormant->gameObject().SetActive(true);
+            } else if (c.fromDisabled) {
+                dormant->SetEnabled(true);
+            } else {
+                MakeNoter(world, journal, "N");
+            }
+        };
+        world.Step(4);
+        ASSERT_TRUE(done);
+        const std::vector<std::string> n = Of(journal, "N");
+        ASSERT_FALSE(n.empty());
+        EXPECT_EQ(n.front(), "start") << "N's first callback, before any fixed, update or late one";
+        EXPECT_EQ(std::count(n.begin(), n.end(), "start"), 1);
+        // From the frame it starts in on, N gets every frame callback A gets, fixed steps included.
+        const auto frameCallbacks = [](const Journal& frame, const std::string& tag) {
+            std::vector<std::string> out;
+            for (const std::string& what : Of(frame, tag)) {
+                if (what == "fixed" || what == "update" || what == "late") out.push_back(what);
+            }
+            return out;
+        };
+        bool started = false;
+        int fixedSteps = 0;
+        for (const Journal& frame : Frames(journal)) {
+            const std::vector<std::string> mine = Of(frame, "N");
+            if (!started && !mine.empty()) {
+                started = true;
+                EXPECT_EQ(mine.front(), "start") << "at the start of its first frame";
+            }
+            if (!started) continue;
+            EXPECT_EQ(frameCallbacks(frame, "N"), frameCallbacks(frame, "A"));
+            fixedSteps += static_cast<int>(std::count(mine.begin(), mine.end(), "fixed"));
+        }
+        EXPECT_GT(fixedSteps, 0);
+    }
+}
+
+TEST(FrameOrder, RoutinesResumeAfterTheUpdatesAndBeforeTheLateUpdates) {
+    Journal journal;
+    TestWorld world;
+    MarkFrames(world, journal);
+    Noter& a = MakeNoter(world, journal, "A");
+    MakeNoter(world, journal, "B");
+    world.Step();
+    a.StartRoutine(a.Steps());
+    journal.clear();
+    world.Step(3);
+    for (const Journal& frame : Frames(journal)) {
+        const auto at = [&frame](const char* line) {
+            return std::find(frame.begin(), frame.end(), line) - frame.begin();
+        };
+        EXPECT_LT(at("A:update"), at("A:routine"));
+        EXPECT_LT(at("B:update"), at("A:routine")) << "after every behaviour's update, not only its own";
+        EXPECT_LT(at("A:routine"), at("A:late"));
+        EXPECT_LT(at("A:routine"), at("B:late"));
+    }
+}
+
+TEST(FrameOrder, ARoutineResumesAtMostOncePerFrameWhereverItWasStarted) {
+    const char* starters[] = {"start", "update", "fixed", "late", "timed call"};
+    for (const char* starter : starters) {
+        SCOPED_TRACE(starter);
+        Journal journal;
+        TestWorld world;
+        MarkFrames(world, journal);
+        Noter& a = MakeNoter(world, journal, "A");
+        bool started = false;
+        auto start = [&](Noter& n) {
+            if (started) return;
+            started = true;
+            n.StartRoutine(n.Steps());
+        };
+        a.hook = [&](Noter& n, const std::string& what) {
+            if (what == starter) start(n);
+        };
+        if (std::string(starter) == "timed call") a.CallAfter(0.0f, "start", [&] { start(a); });
+        world.Step(4);
+        ASSERT_TRUE(started);
+        bool seen = false;
+        for (const Journal& frame : Frames(journal)) {
+            const auto steps = std::count(frame.begin(), frame.end(), "A:routine");
+            if (steps > 0) seen = true;
+            EXPECT_EQ(steps, seen ? 1 : 0) << "one step in the frame it started in, then one per frame";
+        }
+    }
+}
+
+namespace {
+
+class SelfStopper : public platform::Behaviour {
+public:
+    std::vector<std::string> journal;
+    RoutineId id;
+    Routine StopsWith(std::function<void(SelfStopper&)> stop, bool atEndOfFrame) {
+        journal.push_back("first");
+        if (atEndOfFrame) {
+            co_await platform::EndOfFrame{};
+        } else {
+            co_await platform::NextFrame{};
+        }
+        journal.push_back("second");
+        stop(*this);
+        co_await platform::NextFrame{};
+        journal.push_back("resumed after stopping");
+        co_await platform::EndOfFrame{};
+        journal.push_back("resumed after stopping");
+    }
+};
+
+}  // namespace
+
+TEST(FrameOrder, ARoutineThatStopsItselfIsNeverResumed) {
+    struct Case {
+        const char* name;
+        std::function<void(SelfStopper&)> stop;
+    };
+    const Case stops[] = {
+        {"StopRoutine on its own id", [](SelfStopper& s) { s.StopRoutine(s.id); }},
+        {"StopAllRoutines", [](SelfStopper& s) { s.StopAllRoutines(); }},
+        {"deactivating its object, which comes back at once",
+         [](SelfStopper& s) {
+             s.gameObject().SetActive(false);
+             s.gameObject().SetActive(true);
+         }},
+    };
+    for (const Case& c : stops) {
+        for (bool atEndOfFrame : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (atEndOfFrame ? ", in the end-of-frame pass" : ""));
+            TestWorld world;
+            SelfStopper& s = world.MakeWith<SelfStopper>();
+            world.Step();
+            s.id = s.StartRoutine(s.StopsWith(c.stop, atEndOfFrame));
+            world.Step(3);
+            EXPECT_EQ(s.journal, (std::vector<std::string>{"first", "second"}));
+            EXPECT_FALSE(s.IsRoutineRunning(s.id));
+            EXPECT_EQ(s.RunningRoutineCount(), 0u);
+        }
+    }
+}
+
+// ---- fixed steps ----
+
+namespace {
+
+struct FixedCounter : platform::Behaviour {
+    int steps = 0;
+    void OnFixedUpdate() override { ++steps; }
+};
+
+}  // namespace
+
+TEST(FrameLoop, ALongFrameCatchesUpInFixedStepsUpToTheCapAndDropsTheRest) {
+    struct Case {
+        const char* name;
+        double frameStep;
+        float timeScale;
+        std::vector<int> stepsPerFrame;
+    };
+    const Case cases[] = {
+        {"a tenth of a second", 0.1, 1.0f, {5, 5, 5}},
+        {"a quarter of a second", 0.25, 1.0f, {12, 13, 12}},
+        {"a stall, capped at a third of a second", 2.0, 1.0f, {16, 17, 17}},
+        {"four times faster", 0.1, 4.0f, {17, 17, 17}},
+        {"a hundred times faster", 1.0 / 60.0, 100.0f, {17, 17, 17}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Engine engine(platform::EngineConfig{true, c.frameStep, 1});
+        platform::Scene& scene = engine.scenes().CreateScene("scenes/Fixed");
+        FixedCounter& counter = *platform::SceneObject::Create("Counter", &scene).AddComponent<FixedCounter>();
+        Time::SetTimeScale(c.timeScale);
+        std::vector<int> steps;
+        for (std::size_t i = 0; i < c.stepsPerFrame.size(); ++i) {
+            counter.steps = 0;
+            engine.Step();
+            steps.push_back(counter.steps);
+        }
+        EXPECT_EQ(steps, c.stepsPerFrame);
+    }
+}
+
+TEST(FrameLoop, TheFixedStepsDroppedByTheCapAreNotCaughtUpLater) {
+    TestWorld world;
+    FixedCounter& counter = world.MakeWith<FixedCounter>();
+    Time::SetTimeScale(100.0f);
+    world.Step(10);
+    Time::SetTimeScale(1.0f);
+    counter.steps = 0;
+    world.Step();
+    EXPECT_LE(counter.steps, 1) << "back at normal speed, a frame of 1/60 s has at most one step";
+    counter.steps = 0;
+    world.Advance(1.0);
+    EXPECT_NEAR(counter.steps, 50, 1);
+}
+
+// ---- timers ----
+
+TEST(TimedCalls, FireInTheFrameWhoseGameTimeReachesTheirEndAsWritten) {
+    struct Case {
+        float seconds;
+        float timeScale;
+        std::uint64_t frame;  // at 60 frames per second from t = 0
+    };
+    const Case cases[] = {{0.1f, 1.0f, 6},  {0.2f, 1.0f, 12}, {0.25f, 1.0f, 15}, {0.3f, 1.0f, 18},
+                          {0.5f, 1.0f, 30}, {1.0f, 1.0f, 60}, {3.0f, 1.0f, 180}, {1.0f, 0.5f, 120}};
+    struct Timed : platform::Behaviour {
+        std::uint64_t resumedIn = 0;
+        Routine Wait(float seconds) {
+            co_await platform::WaitSeconds{seconds};
+            resumedIn = Time::FrameCount();
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.seconds << " s at time scale " << c.timeScale);
+        TestWorld world;
+        Time::SetTimeScale(c.timeScale);
+        Timed& t = world.MakeWith<Timed>();
+        std::uint64_t calledIn = 0;
+        t.CallAfter(c.seconds, "call", [&calledIn] { calledIn = Time::FrameCount(); });
+        t.StartRoutine(t.Wait(c.seconds));
+        while (Time::FrameCount() < c.frame + 2) world.Step();
+        EXPECT_EQ(calledIn, c.frame) << "timed call";
+        EXPECT_EQ(t.resumedIn, c.frame) << "WaitSeconds";
+    }
+}
+
+TEST(TimedCalls, AnInfiniteDelayNeverEndsAndANegativeOrUndefinedOneEndsInTheNextFrame) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float seconds;
+        bool ends;
+    };
+    const Case cases[] = {{inf, false}, {-inf, true}, {nan, true}, {-1.0f, true}, {1e30f, false}};
+    struct Timed : platform::Behaviour {
+        bool resumed = false;
+        Routine Wait(float seconds) {
+            co_await platform::WaitSeconds{seconds};
+            resumed = true;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        TestWorld world;
+        Timed& t = world.MakeWith<Timed>();
+        bool called = false;
+        bool scheduled = false;
+        t.CallAfter(c.seconds, "call", [&called] { called = true; });
+        const platform::TimerId id = world.engine().Schedule(static_cast<double>(c.seconds), platform::TimeMode::Game,
+                                                             t.Id(), [&scheduled] { scheduled = true; });
+        t.StartRoutine(t.Wait(c.seconds));
+        world.Step();
+        EXPECT_EQ(called, c.ends) << "timed call";
+        EXPECT_EQ(scheduled, c.ends) << "Engine::Schedule";
+        EXPECT_EQ(t.resumed, c.ends) << "WaitSeconds";
+        world.Advance(100.0);
+        EXPECT_EQ(called, c.ends);
+        EXPECT_EQ(scheduled, c.ends);
+        EXPECT_EQ(t.resumed, c.ends);
+        EXPECT_EQ(t.IsCallPending("call"), !c.ends) << "one that never ends stays pending, and cancellable";
+        world.engine().timers().Cancel(id);
+        t.CancelCalls();
+        EXPECT_EQ(world.engine().timers().PendingCount(), 0u);
+    }
+}
+
+TEST(TimedCalls, ACancelledTimerGivesItsSlotBackBeforeItsDueTime) {
+    for (platform::TimeMode mode : {platform::TimeMode::Game, platform::TimeMode::Real}) {
+        SCOPED_TRACE(mode == platform::TimeMode::Game ? "game time, standing still" : "real time, a long delay");
+        TestWorld world;
+        Time::SetTimeScale(0.0f);
+        platform::SceneObject& owner = world.Make();
+        std::uint32_t highestEarly = 0;
+        std::uint32_t highestLate = 0;
+        for (int frame = 0; frame < 2000; ++frame) {
+            const platform::TimerId id = world.engine().Schedule(1000.0, mode, owner.Id(), [] {});
+            world.engine().timers().Cancel(id);
+            std::uint32_t& highest = frame < 1000 ? highestEarly : highestLate;
+            highest = std::max(highest, id.index);
+            world.Step();
+        }
+        EXPECT_LE(highestLate, highestEarly) << "the queue stopped growing";
+        EXPECT_LT(highestEarly, 1000u) << "slots are reused";
+    }
 }

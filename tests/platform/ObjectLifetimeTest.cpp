@@ -208,3 +208,40 @@ TEST(ObjectLifetime, ImmediateDestroysDuringAFramePassAreSafe) {
     world.Step(2);
     EXPECT_EQ(world.engine().LiveBehaviourCount(), 0u);
 }
+
+TEST(ObjectLifetime, AStaleHandleNeverResolvesToTheObjectThatReusesItsSlot) {
+    struct Plain : platform::Behaviour {};
+    struct Other : platform::Behaviour {};
+    for (bool immediate : {true, false}) {
+        SCOPED_TRACE(immediate ? "destroyed at once" : "destroyed at the end of the frame");
+        TestWorld world;
+        std::vector<Handle<SceneObject>> objects;
+        std::vector<Handle<Plain>> components;
+        std::vector<Handle<platform::Behaviour>> bases;
+        int reused = 0;
+        for (int round = 0; round < 50; ++round) {
+            SceneObject& object = world.Make("Round" + std::to_string(round));
+            // Alternate the types, so a stale handle would find an object of another type too.
+            platform::Behaviour& behaviour = round % 2
+                                                 ? static_cast<platform::Behaviour&>(*object.AddComponent<Other>())
+                                                 : *object.AddComponent<Plain>();
+            for (const Handle<SceneObject>& old : objects) reused += old.Id().index == object.Id().index ? 1 : 0;
+            for (const Handle<SceneObject>& old : objects) ASSERT_FALSE(old);
+            for (const Handle<Plain>& old : components) ASSERT_EQ(old.Get(), nullptr);
+            for (const Handle<platform::Behaviour>& old : bases) {
+                ASSERT_FALSE(old);
+                ASSERT_NE(old, Handle<platform::Behaviour>(behaviour));
+            }
+            objects.emplace_back(object);
+            bases.emplace_back(behaviour);
+            if (round % 2 == 0) components.emplace_back(static_cast<Plain&>(behaviour));
+            if (immediate) {
+                world.engine().DestroyImmediate(object);
+            } else {
+                world.engine().Destroy(object);
+                world.Step();
+            }
+        }
+        EXPECT_GT(reused, 0) << "the registry did reuse slots";
+    }
+}

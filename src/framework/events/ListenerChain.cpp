@@ -4,6 +4,10 @@
 
 namespace Orbek::Managers::Events {
 
+ListenerChain::~ListenerChain() {
+    for (Dispatch* dispatch = dispatch_; dispatch; dispatch = dispatch->outer) dispatch->chainAlive = false;
+}
+
 std::vector<Listener>& ListenerChain::Writable() {
     if (!listeners_) {
         listeners_ = std::make_shared<std::vector<Listener>>();
@@ -70,6 +74,17 @@ void ListenerChain::Invoke(EventArgs* args) {
     if (Empty()) return;
     // Pins this dispatch's listeners: changes made by them go to a copy.
     const std::shared_ptr<std::vector<Listener>> snapshot = listeners_;
+    // Registers the dispatch with the chain for its length, however it ends.
+    struct Scope {
+        ListenerChain* chain;
+        Dispatch dispatch;
+        explicit Scope(ListenerChain* c) : chain(c), dispatch{c->dispatch_} { chain->dispatch_ = &dispatch; }
+        ~Scope() {
+            if (dispatch.chainAlive) chain->dispatch_ = dispatch.outer;
+        }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+    } scope(this);
     bool sawDead = false;
     for (const Listener& listener : *snapshot) {
         if (!listener.IsAlive()) {
@@ -78,7 +93,7 @@ void ListenerChain::Invoke(EventArgs* args) {
         }
         listener(args);
     }
-    if (sawDead) RemoveDead();
+    if (sawDead && scope.dispatch.chainAlive) RemoveDead();
 }
 
 }  // namespace Orbek::Managers::Events

@@ -14,6 +14,15 @@ namespace Orbek::Managers::Events {
 // dispatching, changes happen in place, so neither path allocates in steady play.
 class ListenerChain {
 public:
+    ListenerChain() = default;
+    // A copy shares the listeners (copy-on-write), not the dispatches under way.
+    ListenerChain(const ListenerChain& other) : listeners_(other.listeners_) {}
+    ListenerChain& operator=(const ListenerChain& other) {
+        listeners_ = other.listeners_;
+        return *this;
+    }
+    ~ListenerChain();
+
     void Append(const Listener& listener);
     // Removes the last listener equal to `listener`; false when there is none.
     bool RemoveLast(const Listener& listener);
@@ -29,13 +38,22 @@ public:
 
     // Calls every listener that was in the chain when the call began, in order, skipping those
     // whose object has since been destroyed (they are then dropped from the chain). A listener
-    // that throws ends the dispatch and the error reaches the caller.
+    // that throws ends the dispatch and the error reaches the caller. A listener may destroy the
+    // chain itself (with the bus and the object that own it): the dispatch still ends as it
+    // began, and touches the chain no more.
     void Invoke(EventArgs* args);
 
 private:
+    // A dispatch under way; the chain marks them all when it is destroyed.
+    struct Dispatch {
+        Dispatch* outer = nullptr;
+        bool chainAlive = true;
+    };
+
     std::vector<Listener>& Writable();
 
     std::shared_ptr<std::vector<Listener>> listeners_;
+    Dispatch* dispatch_ = nullptr;  // the innermost dispatch of this chain under way
 };
 
 }  // namespace Orbek::Managers::Events

@@ -12,7 +12,8 @@ public:
     // Done without doing its work (a scene whose build failed); the error is in the log.
     bool failed() const { return failed_; }
     float progress() const { return progress_; }
-    // Runs `callback` when the operation completes (at once when it already has).
+    // Runs `callback` when the operation completes (at once when it already has), inside a
+    // containment point: whatever it throws is logged and the other callbacks still run.
     void OnCompleted(std::function<void()> callback);
 
     void SetProgress(float progress) { progress_ = progress; }

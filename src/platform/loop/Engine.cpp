@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/loop/Time.h"
@@ -25,6 +26,21 @@ std::vector<void (*)()>& RunResets() {
     return resets;
 }
 constexpr int kMaxStartPasses = 64;
+
+static_assert((Behaviour::kAllFrameCallbacks & LiveSet::kStarted) == 0, "the started mark is not a frame callback");
+
+// Marks the engine as inside a frame for the length of a scope, whatever leaves it.
+class FrameScope {
+public:
+    explicit FrameScope(bool& inFrame) : inFrame_(inFrame) { inFrame_ = true; }
+    ~FrameScope() { inFrame_ = false; }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+
+private:
+    bool& inFrame_;
+};
+
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(config), scenes_(*this) {
@@ -52,8 +68,16 @@ Engine& Engine::Require() {
     return *current_;
 }
 
-void Engine::LogFailure(const Object* target, const char* what, const std::exception* error) {
-    std::string where = target ? target->ToString() + "." + what : std::string(what);
+void Engine::LogFailure(ObjectId id, const std::type_info* type, const char* what, const std::exception* error) {
+    std::string where;
+    if (const Object* alive = ObjectRegistry::Resolve(id)) {
+        where = alive->ToString() + ".";
+    } else if (type) {
+        // The call destroyed its own target: name it by what was taken before the call.
+        where = Object::DemangledName(type->name()) + " (destroyed, id " + std::to_string(id.index) + ":" +
+                std::to_string(id.generation) + ").";
+    }
+    where += what;
     if (error) {
         Log::Exception(where, *error);
     } else {
@@ -72,8 +96,13 @@ void Engine::RunHooks(FramePhase phase) {
 
 TimerId Engine::Schedule(double delay, TimeMode mode, ObjectId owner, std::function<void()> action, std::string label) {
     const double now = mode == TimeMode::Game ? Time::state_.gameTime : Time::state_.realTime;
-    if (!std::isfinite(delay)) delay = 0.0;
+    if (!(delay > 0.0)) delay = 0.0;  // negative or undefined: due at once; infinite stays infinite
     return timers_.Schedule(now + delay, mode, owner, std::move(action), std::move(label));
+}
+
+int Engine::MaxFixedStepsPerFrame() {
+    const auto& t = Time::state_;
+    return static_cast<int>(std::ceil(t.maximumDeltaTime / t.fixedDeltaTime - kTimeEpsilon));
 }
 
 // ---- time ----
@@ -100,68 +129,94 @@ void Engine::Advance(double seconds) {
 
 void Engine::RunFrame() {
     if (shutDown_) return;
-    double step = config_.frameStep;
-    if (!config_.virtualClock) {
-        const auto now = std::chrono::steady_clock::now();
-        step = firstRealFrame_ ? 0.0 : std::chrono::duration<double>(now - lastFrame_).count();
-        firstRealFrame_ = false;
-        lastFrame_ = now;
+    if (inFrame_) {
+        Log::Error("Engine.RunFrame called from inside a frame; refused (a frame never runs inside another)");
+        return;
     }
-    AdvanceTime(step);
-    RunHooks(FramePhase::Input);
-    scenes_.Progress();
-    RunPendingStarts();
+    {
+        FrameScope frame(inFrame_);
+        const auto& t = Time::state_;
+        AdvanceTime(MeasureFrameStep());
+        RunHooks(FramePhase::Input);
+        scenes_.Progress();
+        // Before any frame callback: whatever went live since the last frame starts first.
+        RunPendingStarts();
+        RunFixedSteps();
+        RunFramePass(Behaviour::kUpdate, "OnUpdate", [](Behaviour& b) { b.OnUpdate(); });
+        // After the updates, so a routine or timer sees this frame's state.
+        routines_.ResumeFrame(t.frameCount, t.gameTime, t.realTime);
+        timers_.RunDue(t.gameTime, t.realTime);
+        RunHooks(FramePhase::AfterRoutines);
+        RunHooks(FramePhase::BeforeLateUpdate);
+        RunFramePass(Behaviour::kLateUpdate, "OnLateUpdate", [](Behaviour& b) { b.OnLateUpdate(); });
+        RunHooks(FramePhase::Cameras);
+        RunHooks(FramePhase::Render);
+        routines_.ResumeEndOfFrame(t.frameCount);
+        // After every other callback: a destroy waits until the whole frame is done with the object.
+        ApplyPendingDestroys();
+        live_.Compact();
+        FlushPreferences();
+    }
+    if (shutdownAtFrameEnd_) Shutdown();
+}
 
+double Engine::MeasureFrameStep() {
+    if (config_.virtualClock) return config_.frameStep;
+    const auto now = std::chrono::steady_clock::now();
+    const double step = firstRealFrame_ ? 0.0 : std::chrono::duration<double>(now - lastFrame_).count();
+    firstRealFrame_ = false;
+    lastFrame_ = now;
+    return step;
+}
+
+void Engine::RunFixedSteps() {
     auto& t = Time::state_;
     fixedAccumulator_ += t.deltaTime;
-    while (fixedAccumulator_ + kTimeEpsilon >= t.fixedDeltaTime) {
+    const int maxSteps = MaxFixedStepsPerFrame();
+    for (int steps = 0; fixedAccumulator_ + kTimeEpsilon >= t.fixedDeltaTime; ++steps) {
+        if (steps == maxSteps) {
+            fixedAccumulator_ = 0.0;  // a debt this large is dropped: catching it up would only deepen it
+            break;
+        }
         fixedAccumulator_ -= t.fixedDeltaTime;
         t.inFixedStep = true;
-        RunFramePass(Behaviour::kFixedUpdate, "OnFixedUpdate", [](Behaviour* b) { b->OnFixedUpdate(); });
+        RunFramePass(Behaviour::kFixedUpdate, "OnFixedUpdate", [](Behaviour& b) { b.OnFixedUpdate(); });
         RunHooks(FramePhase::FixedStep);
         t.inFixedStep = false;
     }
     if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+}
 
-    RunFramePass(Behaviour::kUpdate, "OnUpdate", [](Behaviour* b) { b->OnUpdate(); });
-    routines_.ResumeFrame(t.frameCount, t.gameTime, t.realTime);
-    timers_.RunDue(t.gameTime, t.realTime);
-    RunHooks(FramePhase::AfterRoutines);
-    RunHooks(FramePhase::BeforeLateUpdate);
-    RunFramePass(Behaviour::kLateUpdate, "OnLateUpdate", [](Behaviour* b) { b->OnLateUpdate(); });
-    RunHooks(FramePhase::Cameras);
-    RunHooks(FramePhase::Render);
-    routines_.ResumeEndOfFrame(t.frameCount);
-    ApplyPendingDestroys();
-    CompactLive();
-    if (Prefs* prefs = Prefs::Current()) {
-        Contain(nullptr, "Preferences flush", [prefs] { prefs->Flush(); });
+template <class Callback>
+void Engine::RunFramePass(unsigned callback, const char* what, Callback callbackOf) {
+    live_.Pass(callback,
+               [what, &callbackOf](Behaviour& b) { Contain(&b, what, [&b, &callbackOf] { callbackOf(b); }); });
+}
+
+void Engine::FlushPreferences() {
+    if (Prefs* prefs = Prefs::Current()) Contain(nullptr, "Preferences flush", [prefs] { prefs->Flush(); });
+}
+
+template <class F>
+void Engine::BroadcastToLive(const char* what, F&& call) {
+    ScratchIds ids;
+    live_.CollectIds(*ids);
+    for (ObjectId id : *ids) {
+        if (auto* b = ObjectRegistry::ResolveAs<Behaviour>(id)) Contain(b, what, [b, &call] { call(*b); });
     }
 }
 
 // ---- behaviours ----
-
-template <class F>
-void Engine::RunFramePass(unsigned callback, const char* what, F&& call) {
-    const unsigned wanted = callback | kStarted;
-    // Behaviours that go live during the pass wait for the next frame.
-    const std::size_t count = live_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if ((live_[i].callbacks & wanted) != wanted) continue;
-        Behaviour* b = live_[i].behaviour;
-        Contain(b, what, [&call, b] { call(b); });
-    }
-}
 
 void Engine::RunPendingStarts() {
     for (int pass = 0; pass < kMaxStartPasses && !pendingStart_.empty(); ++pass) {
         scratchIds_.swap(pendingStart_);
         pendingStart_.clear();
         for (std::size_t i = 0; i < scratchIds_.size(); ++i) {
-            auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(scratchIds_[i]));
+            auto* b = ObjectRegistry::ResolveAs<Behaviour>(scratchIds_[i]);
             if (!b || b->started_ || !b->live_) continue;  // a dormant one is queued again when it goes live
             b->started_ = true;
-            if (b->liveIndex_ < live_.size()) live_[b->liveIndex_].callbacks |= kStarted;
+            live_.MarkStarted(*b);
             Contain(b, "OnStart", [b] { b->OnStart(); });
         }
         scratchIds_.clear();
@@ -169,35 +224,11 @@ void Engine::RunPendingStarts() {
 }
 
 void Engine::GoLive(Behaviour& b) {
-    b.live_ = true;
-    b.liveIndex_ = static_cast<std::uint32_t>(live_.size());
-    live_.push_back({&b, b.frameCallbacks_ | (b.started_ ? kStarted : 0u)});
-    ++liveCount_;
+    live_.GoLive(b);
     if (!b.started_) pendingStart_.push_back(b.Id());
 }
 
-void Engine::GoDormant(Behaviour& b) {
-    b.live_ = false;
-    if (b.liveIndex_ < live_.size() && live_[b.liveIndex_].behaviour == &b) {
-        live_[b.liveIndex_] = LiveEntry{};
-        liveNeedsCompaction_ = true;
-    }
-    b.liveIndex_ = UINT32_MAX;
-    --liveCount_;
-}
-
-void Engine::CompactLive() {
-    if (!liveNeedsCompaction_) return;
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < live_.size(); ++i) {
-        if (Behaviour* b = live_[i].behaviour) {
-            b->liveIndex_ = static_cast<std::uint32_t>(out);
-            live_[out++] = live_[i];
-        }
-    }
-    live_.resize(out);
-    liveNeedsCompaction_ = false;
-}
+void Engine::GoDormant(Behaviour& b) { live_.GoDormant(b); }
 
 void Engine::RefreshBehaviour(Behaviour& behaviour) {
     Handle<Behaviour> handle(behaviour);
@@ -255,14 +286,14 @@ void Engine::RunActivationCallbacks(const std::vector<ObjectId>& changed) {
     // Callbacks may create, move or destroy objects: work from ids, not pointers.
     ScratchIds behaviours;
     for (ObjectId objectId : changed) {
-        auto* object = static_cast<SceneObject*>(ObjectRegistry::Resolve(objectId));
+        auto* object = ObjectRegistry::ResolveAs<SceneObject>(objectId);
         if (!object) continue;
         behaviours->clear();
         for (const auto& c : object->components_) {
             if (c->AsBehaviour()) behaviours->push_back(c->Id());
         }
         for (ObjectId id : *behaviours) {
-            auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id));
+            auto* b = ObjectRegistry::ResolveAs<Behaviour>(id);
             if (!b) continue;
             // Components never change object: while the behaviour is there, so is its owner.
             if (!b->Owner()->activeInHierarchy_) b->StopAllRoutines();
@@ -331,19 +362,19 @@ void Engine::DestroyImmediate(SceneObject& object) {
 
     // Then the destroyed callbacks. The tree is sealed: nothing leaves it any more, and what joins
     // it is destroyed too.
-    auto* dying = static_cast<SceneObject*>(ObjectRegistry::Resolve(id));
+    auto* dying = ObjectRegistry::ResolveAs<SceneObject>(id);
     if (!dying) return;
     dying->destroyPhase_ = SceneObject::DestroyPhase::Destroying;
     SendDestroyCallbacks(id);
 
     // Then the memory.
-    if (auto* still = static_cast<SceneObject*>(ObjectRegistry::Resolve(id))) FreeDestroyed(*still);
+    if (auto* still = ObjectRegistry::ResolveAs<SceneObject>(id)) FreeDestroyed(*still);
 }
 
 void Engine::SendDestroyCallbacks(ObjectId rootId) {
     // Repeated until a pass finds nothing new: callbacks may parent created objects under the tree.
     for (;;) {
-        auto* root = static_cast<SceneObject*>(ObjectRegistry::Resolve(rootId));
+        auto* root = ObjectRegistry::ResolveAs<SceneObject>(rootId);
         if (!root) return;
         ScratchIds pending;
         ForEachInDestruction(*root, [&pending](SceneObject& o) {
@@ -354,7 +385,7 @@ void Engine::SendDestroyCallbacks(ObjectId rootId) {
         });
         if (pending->empty()) return;
         for (ObjectId id : *pending) {
-            if (auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id))) SendOnDestroy(*b);
+            if (auto* b = ObjectRegistry::ResolveAs<Behaviour>(id)) SendOnDestroy(*b);
         }
     }
 }
@@ -368,7 +399,7 @@ void Engine::FreeDestroyed(SceneObject& root) {
         }
     });
     for (ObjectId id : *nested) {
-        if (auto* o = static_cast<SceneObject*>(ObjectRegistry::Resolve(id))) {
+        if (auto* o = ObjectRegistry::ResolveAs<SceneObject>(id)) {
             scenes_.AdoptOrphan(o->DetachFromOwner());
         }
     }
@@ -388,7 +419,7 @@ void Engine::DestroyImmediate(Component& component) {
         DisableForDestroy(*b);
         if (ObjectRegistry::Resolve(id)) SendOnDestroy(*b);
     }
-    auto* still = static_cast<Component*>(ObjectRegistry::Resolve(id));
+    auto* still = ObjectRegistry::ResolveAs<Component>(id);
     if (!still || !still->owner_) return;
     auto& list = still->owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [still](const auto& c) { return c.get() == still; });
@@ -398,55 +429,31 @@ void Engine::DestroyImmediate(Component& component) {
 // ---- application events ----
 
 void Engine::SendAppPause(bool paused) {
-    std::vector<ObjectId> ids;
-    for (const LiveEntry& entry : live_) {
-        if (entry.behaviour) ids.push_back(entry.behaviour->Id());
-    }
-    for (ObjectId id : ids) {
-        if (auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id))) {
-            Contain(b, "OnAppPause", [b, paused] { b->OnAppPause(paused); });
-        }
-    }
-    if (paused) {
-        if (Prefs* prefs = Prefs::Current()) Contain(nullptr, "Preferences flush", [prefs] { prefs->Flush(); });
-    }
+    BroadcastToLive("OnAppPause", [paused](Behaviour& b) { b.OnAppPause(paused); });
+    if (paused) FlushPreferences();
 }
 
 void Engine::SendAppFocus(bool focused) {
-    std::vector<ObjectId> ids;
-    for (const LiveEntry& entry : live_) {
-        if (entry.behaviour) ids.push_back(entry.behaviour->Id());
-    }
-    for (ObjectId id : ids) {
-        if (auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id))) {
-            Contain(b, "OnAppFocus", [b, focused] { b->OnAppFocus(focused); });
-        }
-    }
-    if (!focused) {
-        if (Prefs* prefs = Prefs::Current()) Contain(nullptr, "Preferences flush", [prefs] { prefs->Flush(); });
-    }
+    BroadcastToLive("OnAppFocus", [focused](Behaviour& b) { b.OnAppFocus(focused); });
+    if (!focused) FlushPreferences();
 }
 
 void Engine::Shutdown() {
     if (shutDown_ || shuttingDown_) return;
+    if (inFrame_) {
+        // The running frame still walks the containers a shutdown clears: finish it first.
+        shutdownAtFrameEnd_ = true;
+        return;
+    }
     shuttingDown_ = true;
-    std::vector<ObjectId> ids;
-    for (const LiveEntry& entry : live_) {
-        if (entry.behaviour) ids.push_back(entry.behaviour->Id());
-    }
-    for (ObjectId id : ids) {
-        if (auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id))) {
-            Contain(b, "OnAppQuit", [b] { b->OnAppQuit(); });
-        }
-    }
-    if (Prefs* prefs = Prefs::Current()) Contain(nullptr, "Preferences flush", [prefs] { prefs->Flush(); });
+    BroadcastToLive("OnAppQuit", [](Behaviour& b) { b.OnAppQuit(); });
+    FlushPreferences();
     scenes_.UnloadAll();
     ApplyPendingDestroys();
     routines_.StopAll();
     timers_.Clear();
     pendingStart_.clear();
-    live_.clear();
-    liveCount_ = 0;
+    live_.Clear();
     for (auto& list : hooks_) list.clear();
     shutDown_ = true;
 }

@@ -3,14 +3,18 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/loop/RoutineScheduler.h"
 #include "platform/loop/TimerQueue.h"
+#include "platform/loop/internal/LiveSet.h"
+#include "platform/objects/Object.h"
 #include "platform/objects/ObjectId.h"
 #include "platform/scenes/SceneManager.h"
 
@@ -18,6 +22,7 @@ namespace platform {
 
 class Behaviour;
 class Component;
+class ObjectTree;
 class SceneObject;
 
 // The points of a frame where engine systems (input, physics, tweens, cameras, rendering) plug in.
@@ -30,9 +35,32 @@ struct EngineConfig {
     std::uint32_t seed = 1;
 };
 
-// Owns the frame loop. Each frame, in order: advance time; input; scene loads and unloads;
-// OnStart of new behaviours; fixed steps (OnFixedUpdate, physics); OnUpdate; routines and due timed
-// calls; tweens; OnLateUpdate; cameras; render; end-of-frame routines; destroys; preference flush.
+// Owns the frame loop. Each frame, in order:
+//   1. advance time;
+//   2. input;
+//   3. scene loads and unloads;
+//   4. OnStart of the behaviours that went live since the last frame;
+//   5. fixed steps (OnFixedUpdate, physics), as many as the game time owes, at most one capped
+//      frame's worth (MaxFixedStepsPerFrame); a larger debt is dropped, not carried;
+//   6. OnUpdate;
+//   7. routines, then due timed calls;
+//   8. tweens;
+//   9. OnLateUpdate;
+//  10. cameras, render;
+//  11. end-of-frame routines;
+//  12. deferred destroys;
+//  13. preference flush.
+// A behaviour that goes live during a frame gets no frame callback before its OnStart at step 4 of
+// the next frame; a routine resumes at most once per frame.
+//
+// Callbacks re-enter the engine: any callback may destroy, re-parent, deactivate or create
+// anything, stop routines and start scene operations. The rule that keeps the engine sound: no
+// engine code uses a raw pointer or reference to an object, component, routine frame, scene or
+// container after a callback returns. It holds a handle or an id and checks it again; a
+// containment point takes what its log line needs (the target's id and type) before the call, so
+// it can name a target the callback destroyed. Where the engine cannot keep that promise cheaply,
+// it refuses the re-entrant call with a clear error instead: a frame never runs inside a frame,
+// and Shutdown called inside a frame waits for the frame's end.
 class Engine {
 public:
     explicit Engine(EngineConfig config = {});
@@ -57,13 +85,20 @@ public:
     void Step(int frames = 1);
     // Runs frames until at least `seconds` of real (unscaled) time have passed.
     void Advance(double seconds);
-    // One frame; on the real clock the step is measured (and capped).
+    // One frame; on the real clock the step is measured (and capped). Refused (with an error) when
+    // called from inside a frame.
     void RunFrame();
 
     void AddFrameHook(FramePhase phase, std::function<void()> hook);
 
-    // Owner-bound one-shot action after `delay` seconds of game or real time.
+    // Owner-bound one-shot action after `delay` seconds of game or real time. A negative or
+    // undefined delay is due at once; an infinite one never (the action stays pending until
+    // cancelled or its owner goes).
     TimerId Schedule(double delay, TimeMode mode, ObjectId owner, std::function<void()> action, std::string label = {});
+
+    // The most fixed steps one frame runs: the steps of one capped frame at time scale 1, so only
+    // a time scale above 1 can make the loop drop steps.
+    static int MaxFixedStepsPerFrame();
 
     // Takes effect at the end of the frame (after end-of-frame routines).
     void Destroy(SceneObject& object);
@@ -75,26 +110,51 @@ public:
     // (its own, or an ancestor's past the disabled callbacks), that destruction completes it.
     void DestroyImmediate(SceneObject& object);
     void DestroyImmediate(Component& component);
-    void ApplyPendingDestroys();
-
-    // Runs OnStart for every live behaviour that has not started yet (scene loads call it so
-    // every object of a new scene has started before the load reports done).
-    void RunPendingStarts();
 
     // Application events: delivered to every live behaviour. Pause and focus loss also flush the
     // preferences at once.
     void SendAppPause(bool paused);
     void SendAppFocus(bool focused);
     // Quit callbacks on live objects, preference flush, then every object is disabled and destroyed.
+    // Called from inside a frame (a callback, a timer action), it runs when that frame ends.
     void Shutdown();
     bool IsShuttingDown() const { return shuttingDown_; }
     bool QuitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
 
-    std::size_t LiveBehaviourCount() const { return liveCount_; }
+    std::size_t LiveBehaviourCount() const { return live_.Count(); }
+
+    // Runs `call` inside a containment point: anything it throws is logged as an error naming the
+    // target and `what`, and goes no further. The target's id and type are taken before the call,
+    // so a callback that destroys its own target and then throws is still named; `what` must
+    // outlive the call.
+    template <class F>
+    static void Contain(const Object* target, const char* what, F&& call) {
+        const ObjectId id = target ? target->Id() : ObjectId{};
+        const std::type_info* type = target ? &typeid(*target) : nullptr;
+        try {
+            call();
+        } catch (const std::exception& e) {
+            LogFailure(id, type, what, &e);
+        } catch (...) {
+            LogFailure(id, type, what, nullptr);
+        }
+    }
+
+private:
+    // The engine classes that drive activation, scene loads and behaviour life through the calls
+    // below; game code never calls them.
+    friend class Behaviour;
+    friend class ObjectTree;
+    friend class SceneManager;
+    friend class SceneObject;
 
     // Activates several inactive roots as one step: all are active before any callback runs.
     void ActivateTogether(const std::vector<SceneObject*>& roots);
+    // Runs OnStart for every live behaviour that has not started yet (scene loads call it so
+    // every object of a new scene has started before the load reports done).
+    void RunPendingStarts();
+    void ApplyPendingDestroys();
 
     // Called by SceneObject and Behaviour when activation changes.
     void OnActivationChanged(SceneObject& root);
@@ -102,26 +162,22 @@ public:
     void OnBehaviourEnabledChanged(Behaviour& behaviour);
     void OnBehaviourDestroyed(Behaviour& behaviour);
 
-    // Runs `call` inside a containment point; failures are logged with `what` and `target`.
-    template <class F>
-    static void Contain(const Object* target, const char* what, F&& call) {
-        try {
-            call();
-        } catch (const std::exception& e) {
-            LogFailure(target, what, &e);
-        } catch (...) {
-            LogFailure(target, what, nullptr);
-        }
-    }
-
-private:
+    // The steps of a frame, in order.
+    double MeasureFrameStep();
     void AdvanceTime(double unscaledStep);
     void RunHooks(FramePhase phase);
+    void RunFixedSteps();
+    template <class Callback>
+    void RunFramePass(unsigned callback, const char* what, Callback callbackOf);
+    void FlushPreferences();
+
+    // Calls `call(behaviour)` on every behaviour live when the call begins, by id.
+    template <class F>
+    void BroadcastToLive(const char* what, F&& call);
     void GoLive(Behaviour& behaviour);
     void GoDormant(Behaviour& behaviour);
     void RefreshBehaviour(Behaviour& behaviour);
     void RunActivationCallbacks(const std::vector<ObjectId>& changed);
-    void CompactLive();
     // The steps of a destruction, shared by objects and components: leave the live set with
     // OnDisable, then OnDestroy once.
     void DisableForDestroy(Behaviour& behaviour);
@@ -131,7 +187,7 @@ private:
     // Pre-order; the subtrees of nested destructions further up the stack are theirs, and skipped.
     template <class F>
     static void ForEachInDestruction(SceneObject& root, F&& visit);
-    static void LogFailure(const Object* target, const char* what, const std::exception* error);
+    static void LogFailure(ObjectId id, const std::type_info* type, const char* what, const std::exception* error);
 
     static Engine* current_;
 
@@ -139,19 +195,7 @@ private:
     SceneManager scenes_;
     TimerQueue timers_;
     RoutineScheduler routines_;
-    // The behaviours between OnEnable and OnDisable, in the order they went live, with the frame
-    // callbacks each takes (kStarted once it has started): the frame passes skip the ones a
-    // callback does not concern without touching them.
-    struct LiveEntry {
-        Behaviour* behaviour = nullptr;
-        unsigned callbacks = 0;
-    };
-    static constexpr unsigned kStarted = 8u;
-    template <class F>
-    void RunFramePass(unsigned callback, const char* what, F&& call);
-    std::vector<LiveEntry> live_;
-    std::size_t liveCount_ = 0;
-    bool liveNeedsCompaction_ = false;
+    LiveSet live_;
     std::vector<ObjectId> pendingStart_;
     std::vector<ObjectId> pendingDestroy_;
     std::array<std::vector<std::function<void()>>, static_cast<std::size_t>(FramePhase::Count)> hooks_;
@@ -159,6 +203,8 @@ private:
     double fixedAccumulator_ = 0.0;
     std::chrono::steady_clock::time_point lastFrame_;
     bool firstRealFrame_ = true;
+    bool inFrame_ = false;
+    bool shutdownAtFrameEnd_ = false;
     bool shuttingDown_ = false;
     bool shutDown_ = false;
     bool quitRequested_ = false;

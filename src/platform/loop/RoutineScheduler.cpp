@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/base/Log.h"
+#include "platform/base/Assert.h"
+#include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/Behaviour.h"
 #include "platform/objects/ObjectRegistry.h"
@@ -24,6 +25,7 @@ RoutineId RoutineScheduler::Start(Behaviour& owner, Routine routine) {
         slots_.emplace_back();
     }
     Slot& slot = slots_[index];
+    STRONDEL_ASSERT(!slot.inUse && !slot.handle);
     slot.handle = handle;
     slot.owner = owner.Id();
     slot.generation += 1;
@@ -47,7 +49,7 @@ void RoutineScheduler::Stop(RoutineId id) {
     if (!IsRunning(id)) return;
     Slot& slot = slots_[id.index];
     if (slot.executing) {
-        // A routine stopping itself: its frame is destroyed once it suspends.
+        // Its own code is running: the frame goes once that code returns.
         slot.stopRequested = true;
         return;
     }
@@ -57,16 +59,17 @@ void RoutineScheduler::Stop(RoutineId id) {
 void RoutineScheduler::Finish(std::uint32_t index) {
     Slot& slot = slots_[index];
     if (!slot.inUse) return;
+    STRONDEL_ASSERT(!slot.executing);
+    STRONDEL_ASSERT(running_ > 0);
     Routine::Handle handle = slot.handle;
     const ObjectId owner = slot.owner;
     const RoutineId id{index, slot.generation};
     slot.handle = {};
     slot.inUse = false;
-    slot.executing = false;
     slot.stopRequested = false;
     free_.push_back(index);
     --running_;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(ObjectRegistry::Resolve(owner))) {
+    if (auto* behaviour = ObjectRegistry::ResolveAs<Behaviour>(owner)) {
         auto& list = behaviour->routines_;
         list.erase(std::remove(list.begin(), list.end(), id), list.end());
     }
@@ -74,33 +77,43 @@ void RoutineScheduler::Finish(std::uint32_t index) {
 }
 
 void RoutineScheduler::Resume(std::uint32_t index, std::uint64_t frame, bool inEndPass) {
-    Slot& slot = slots_[index];
-    slot.executing = true;
-    Routine::Handle handle = slot.handle;
-    handle.resume();
+    const Routine::Handle handle = slots_[index].handle;
+    slots_[index].executing = true;
+    bool failed = true;
+    Engine::Contain(ObjectRegistry::Resolve(slots_[index].owner), "Routine", [&handle, &failed] {
+        handle.resume();
+        if (std::exception_ptr error = handle.promise().error) std::rethrow_exception(error);
+        failed = false;
+    });
     Slot& after = slots_[index];  // the vector may have grown while the routine ran
     after.executing = false;
     after.suspendedFrame = frame;
     after.suspendedInEndPass = inEndPass;
-    if (handle.promise().error) {
-        const std::string where = [&] {
-            if (Object* owner = ObjectRegistry::Resolve(after.owner)) return "Routine of " + owner->ToString();
-            return std::string("Routine");
-        }();
-        try {
-            std::rethrow_exception(handle.promise().error);
-        } catch (const std::exception& e) {
-            Log::Exception(where, e);
-        } catch (...) {
-            Log::UnknownException(where);
-        }
-        Finish(index);
-        return;
-    }
-    if (handle.done() || after.stopRequested) Finish(index);
+    if (failed || handle.done() || after.stopRequested) Finish(index);
 }
 
-bool RoutineScheduler::Ready(const Slot& slot, std::uint64_t frame, double gameTime, double realTime) const {
+bool RoutineScheduler::PredicateHolds(std::uint32_t index) {
+    // The predicate is game code and lives in the routine's frame: the slot counts as executing
+    // while it runs, so a stop it causes waits until it has returned.
+    slots_[index].executing = true;
+    const std::function<bool()>& predicate = slots_[index].handle.promise().wait.predicate;
+    bool holds = false;
+    bool failed = true;
+    Engine::Contain(ObjectRegistry::Resolve(slots_[index].owner), "WaitUntil", [&predicate, &holds, &failed] {
+        holds = !predicate || predicate();
+        failed = false;
+    });
+    Slot& after = slots_[index];
+    after.executing = false;
+    if (failed || after.stopRequested) {
+        Finish(index);
+        return false;
+    }
+    return holds;
+}
+
+bool RoutineScheduler::Ready(std::uint32_t index, std::uint64_t frame, double gameTime, double realTime) {
+    const Slot& slot = slots_[index];
     if (!slot.inUse || slot.executing || slot.suspendedFrame >= frame) return false;
     const RoutineWait& wait = slot.handle.promise().wait;
     switch (wait.kind) {
@@ -113,7 +126,7 @@ bool RoutineScheduler::Ready(const Slot& slot, std::uint64_t frame, double gameT
         case RoutineWait::Kind::RealSeconds:
             return realTime + 1e-9 >= wait.until;
         case RoutineWait::Kind::Until:
-            return !wait.predicate || wait.predicate();
+            return PredicateHolds(index);
         case RoutineWait::Kind::Operation:
             return !wait.operation || wait.operation->isDone();
     }
@@ -121,31 +134,24 @@ bool RoutineScheduler::Ready(const Slot& slot, std::uint64_t frame, double gameT
 }
 
 void RoutineScheduler::ResumeFrame(std::uint64_t frame, double gameTime, double realTime) {
-    currentFrame_ = frame;
+    // Routines started meanwhile take slots past `count`, or freed slots with a suspended frame of
+    // this frame: neither resumes in this pass.
     const std::size_t count = slots_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        bool ready;
-        try {
-            ready = Ready(slots_[i], frame, gameTime, realTime);
-        } catch (const std::exception& e) {
-            Log::Exception("Routine wait condition", e);
-            Finish(static_cast<std::uint32_t>(i));
-            continue;
-        }
-        if (ready) Resume(static_cast<std::uint32_t>(i), frame, false);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        if (Ready(i, frame, gameTime, realTime)) Resume(i, frame, false);
     }
 }
 
 void RoutineScheduler::ResumeEndOfFrame(std::uint64_t frame) {
     inEndOfFramePass_ = true;
     const std::size_t count = slots_.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::uint32_t i = 0; i < count; ++i) {
         const Slot& slot = slots_[i];
         if (!slot.inUse || slot.executing) continue;
         if (slot.handle.promise().wait.kind != RoutineWait::Kind::EndOfFrame) continue;
         // Suspended during this very pass: wait for the next frame's.
         if (slot.suspendedFrame == frame && slot.suspendedInEndPass) continue;
-        Resume(static_cast<std::uint32_t>(i), frame, true);
+        Resume(i, frame, true);
     }
     inEndOfFramePass_ = false;
 }

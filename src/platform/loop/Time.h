@@ -22,6 +22,12 @@ public:
     static std::uint64_t FrameCount() { return state_.frameCount; }
     static float MaximumDeltaTime() { return static_cast<float>(state_.maximumDeltaTime); }
 
+    // A duration given as a float, read as the decimal it was written as: 0.1f is 0.1 s, not the
+    // 0.100000001490116 s a plain widening gives, which lands just after the frame whose game time
+    // reaches it (a 0.1 s timer at 60 frames per second would end in frame 7, not 6). Negative and
+    // undefined durations are 0; an infinite one stays infinite (never reached).
+    static double Duration(float seconds);
+
 private:
     friend class Engine;
     struct State {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/base/Log.h"
+#include "platform/base/Assert.h"
+#include "platform/loop/Engine.h"
 #include "platform/objects/ObjectRegistry.h"
 
 namespace platform {
@@ -17,6 +18,8 @@ struct Later {
 };
 
 constexpr double kEpsilon = 1e-9;
+// Cancelled items a sweep leaves alone, so a queue that cancels little never sweeps.
+constexpr std::size_t kSweepSlack = 32;
 
 }  // namespace
 
@@ -31,6 +34,7 @@ TimerId TimerQueue::Schedule(double dueTime, TimeMode mode, ObjectId owner, std:
         entries_.emplace_back();
     }
     Entry& e = entries_[index];
+    STRONDEL_ASSERT(!e.live);
     e.due = dueTime;
     e.sequence = nextSequence_++;
     e.action = std::move(action);
@@ -60,10 +64,11 @@ bool TimerQueue::IsPending(TimerId id) const {
 void TimerQueue::Free(std::uint32_t index) {
     Entry& e = entries_[index];
     if (!e.live) return;
+    STRONDEL_ASSERT(pending_ > 0);
     e.live = false;
     e.action = nullptr;
     e.label.clear();
-    // The slot is recycled once its heap item is popped; the generation check skips stale items.
+    // The slot is recycled once its heap item is popped or swept out.
     --pending_;
 }
 
@@ -82,30 +87,44 @@ void TimerQueue::RunHeap(std::vector<HeapItem>& heap, double now) {
     for (std::size_t i = 0; i < count; ++i) {
         const HeapItem item = dueScratch_[i];
         Entry& e = entries_[item.index];
-        if (e.generation != item.generation) continue;
+        STRONDEL_ASSERT(e.generation == item.generation);  // a slot is reused only once its item is gone
         if (!e.live) {
             free_.push_back(item.index);
             continue;
         }
         std::function<void()> action = std::move(e.action);
-        std::string label = std::move(e.label);
-        const bool ownerGone = e.hasOwner && ObjectRegistry::Resolve(e.owner) == nullptr;
+        const std::string label = std::move(e.label);
+        const Object* owner = e.hasOwner ? ObjectRegistry::Resolve(e.owner) : nullptr;
+        const bool ownerGone = e.hasOwner && owner == nullptr;
         Free(item.index);
         free_.push_back(item.index);
         if (ownerGone || !action) continue;
-        try {
-            action();
-        } catch (const std::exception& error) {
-            Log::Exception(label.empty() ? "Timer action" : label, error);
-        } catch (...) {
-            Log::UnknownException(label.empty() ? "Timer action" : label);
+        Engine::Contain(owner, label.empty() ? "Timer action" : label.c_str(), action);
+    }
+}
+
+void TimerQueue::SweepCancelled() {
+    const std::size_t items = gameHeap_.size() + realHeap_.size();
+    if (items <= pending_ * 2 + kSweepSlack) return;
+    for (std::vector<HeapItem>* heap : {&gameHeap_, &realHeap_}) {
+        std::size_t kept = 0;
+        for (const HeapItem& item : *heap) {
+            STRONDEL_ASSERT(entries_[item.index].generation == item.generation);
+            if (entries_[item.index].live) {
+                (*heap)[kept++] = item;
+            } else {
+                free_.push_back(item.index);
+            }
         }
+        heap->resize(kept);
+        std::make_heap(heap->begin(), heap->end(), Later{});
     }
 }
 
 void TimerQueue::RunDue(double gameTime, double realTime) {
     RunHeap(gameHeap_, gameTime);
     RunHeap(realHeap_, realTime);
+    SweepCancelled();
 }
 
 void TimerQueue::Clear() {

@@ -20,7 +20,9 @@ struct TimerId {
 
 // One-shot actions due at a game or real time. Each may have an owner: when the owner is gone
 // the action is dropped silently. Actions that fall due in the same frame run in the order they
-// were scheduled; each runs inside a containment point.
+// were scheduled; each runs inside a containment point. A due time of infinity is never reached.
+// A cancelled action's slot comes back by the end of the frame at the latest, so scheduling and
+// cancelling every frame, even while game time stands still, does not grow the queue.
 class TimerQueue {
 public:
     // `dueTime` is absolute, on the clock of `mode`.
@@ -53,6 +55,8 @@ private:
     };
     void RunHeap(std::vector<HeapItem>& heap, double now);
     void Free(std::uint32_t index);
+    // Drops the heap items of cancelled actions once they outnumber the pending ones.
+    void SweepCancelled();
 
     std::vector<Entry> entries_;
     std::vector<std::uint32_t> free_;

@@ -5,6 +5,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
 
 namespace platform {
 namespace {
@@ -63,7 +64,8 @@ void Behaviour::CallAfter(float seconds, std::string_view name, std::function<vo
     calls_.erase(
         std::remove_if(calls_.begin(), calls_.end(), [&timers](const NamedCall& c) { return !timers.IsPending(c.id); }),
         calls_.end());
-    const TimerId id = engine.Schedule(seconds, TimeMode::Game, Id(), std::move(call), std::string(name));
+    const TimerId id =
+        engine.Schedule(Time::Duration(seconds), TimeMode::Game, Id(), std::move(call), std::string(name));
     calls_.push_back({id, HashName(name)});
 }
 

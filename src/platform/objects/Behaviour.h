@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -14,6 +15,11 @@ namespace platform {
 
 class Collider;
 struct Collision;
+
+namespace detail {
+template <class T>
+std::unique_ptr<Component> MakeComponent();
+}  // namespace detail
 
 // A component with an enabled flag and the engine's callbacks. Every callback runs inside a
 // containment point: an exception is logged and abandons only that callback.
@@ -89,19 +95,22 @@ public:
         }
         return mask;
     }
-    // Set from the static type by whoever creates the behaviour, before it is attached; a type
-    // the creator does not know gets every callback.
-    void SetFrameCallbacks(unsigned callbacks) { frameCallbacks_ = callbacks; }
     unsigned frameCallbacks() const { return frameCallbacks_; }
 
 protected:
     Behaviour() { isBehaviour_ = true; }
 
-protected:
 private:
     friend class Engine;
+    friend class LiveSet;
     friend class RoutineScheduler;
     friend class SceneObject;
+    template <class T>
+    friend std::unique_ptr<Component> detail::MakeComponent();
+
+    // Set from the static type by whoever creates the behaviour (AddComponent, the content
+    // loader), before it is attached; a type the creator does not know gets every callback.
+    void SetFrameCallbacks(unsigned callbacks) { frameCallbacks_ = callbacks; }
 
     struct NamedCall {
         TimerId id;

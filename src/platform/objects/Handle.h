@@ -22,10 +22,7 @@ public:
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U> && !std::is_same_v<T, U>>>
     Handle(const Handle<U>& other) : id_(other.Id()) {}
 
-    T* Get() const {
-        Object* object = ObjectRegistry::Resolve(id_);
-        return object ? static_cast<T*>(object) : nullptr;
-    }
+    T* Get() const { return ObjectRegistry::ResolveAs<T>(id_); }
     explicit operator bool() const { return Get() != nullptr; }
     bool IsAlive() const { return Get() != nullptr; }
 

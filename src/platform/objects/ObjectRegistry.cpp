@@ -24,6 +24,7 @@ ObjectId ObjectRegistry::Register(Object* object) {
         slots.push_back({});
     }
     Slot& slot = slots[index];
+    STRONDEL_ASSERT(slot.object == nullptr);
     slot.object = object;
     slot.generation += 1;
     if (slot.generation == 0) slot.generation = 1;  // wrapped: 0 means none
@@ -34,6 +35,7 @@ void ObjectRegistry::Unregister(ObjectId id) {
     auto& slots = Slots();
     if (id.index >= slots.size() || slots[id.index].generation != id.generation) return;
     Slot& slot = slots[id.index];
+    STRONDEL_ASSERT(slot.object != nullptr);
     slot.object = nullptr;
     slot.generation += 1;  // stale handles stop matching at once
     if (slot.generation == 0) slot.generation = 1;

@@ -27,7 +27,12 @@ SceneObject::SceneObject(std::string name, Scene* scene) : Object(std::move(name
 }
 
 SceneObject::~SceneObject() {
-    // Components first (their destructors may still look at the object), then the children.
+    // Routines before any component: a routine's frame may hold locals that still refer to its
+    // behaviour's members, which the behaviour's own destructor would destroy first.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (Behaviour* behaviour = components_[i]->AsBehaviour()) behaviour->StopAllRoutines();
+    }
+    // Components next (their destructors may still look at the object), then the children.
     while (components_.size() > 1) components_.pop_back();
     children_.clear();
     components_.clear();
@@ -153,7 +158,7 @@ void SceneObject::RunMoveCallbacks() {
     if ((parentActive && activeSelf_ && !destroying_) != activeInHierarchy_) engine->OnActivationChanged(*this);
     // `this` may be gone from here on.
     for (ObjectId id : *moved) {
-        auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(id));
+        auto* b = ObjectRegistry::ResolveAs<Behaviour>(id);
         if (!b || b->IsBeingDestroyed()) continue;
         Engine::Contain(b, "OnParentChanged", [b] { b->OnParentChanged(); });
     }

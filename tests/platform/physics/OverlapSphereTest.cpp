@@ -7,6 +7,8 @@
 #include "PhysicsTestSupport.h"
 #include "platform/base/Math.h"
 #include "platform/physics/Physics.h"
+#include "platform/scenes/Scene.h"
+#include "platform/scenes/SceneManager.h"
 
 using namespace platform;
 using physicstest::PhysicsWorldFixture;
@@ -180,4 +182,18 @@ TEST(OverlapSphere, ResultsAreHandlesThatOutliveTheirColliders) {
     f.world.engine().DestroyImmediate(hits[1]->gameObject());
     EXPECT_TRUE(hits[0]);
     EXPECT_FALSE(hits[1]);
+}
+
+// A scene being unloaded is out of every query at once, though its objects go later.
+TEST(OverlapSphere, IgnoresTheCollidersOfASceneBeingUnloaded) {
+    PhysicsWorldFixture f;
+    Scene& level = f.world.engine().scenes().CreateScene("scenes/Level");
+    SceneObject& inLevel = SceneObject::Create("in level", &level);
+    inLevel.AddComponent<SphereCollider>();
+    f.Sphere("kept", {0, 0, 0}, 0.5f);
+    EXPECT_EQ(Query({0, 0, 0}, 1.0f), (std::vector<std::string>{"in level", "kept"}));
+    f.world.engine().scenes().UnloadSceneAsync(level);
+    EXPECT_EQ(Query({0, 0, 0}, 1.0f), std::vector<std::string>{"kept"});
+    f.world.Step(3);
+    EXPECT_EQ(Query({0, 0, 0}, 1.0f), std::vector<std::string>{"kept"});
 }

@@ -8,6 +8,7 @@
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/base/Assert.h"
 #include "platform/base/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
@@ -18,6 +19,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/scenes/Scene.h"
 
 namespace platform {
 namespace {
@@ -89,7 +91,7 @@ float SafeMass(float mass) {
 
 template <class T>
 T* Resolve(ObjectId id) {
-    return static_cast<T*>(ObjectRegistry::Resolve(id));
+    return ObjectRegistry::ResolveAs<T>(id);
 }
 
 std::unique_ptr<PhysicsWorld>& CurrentWorld() {
@@ -778,6 +780,8 @@ bool PhysicsWorld::MayPair(const btCollisionObject& a, const btCollisionObject& 
 bool PhysicsWorld::SyncCollider(std::int32_t slot) {
     ColliderRecord& r = colliders_[static_cast<std::size_t>(slot)];
     const Collider* collider = Resolve<Collider>(r.collider);
+    // Registered only between OnEnable and OnDisable, and forgotten by its destructor.
+    STRONDEL_ASSERT(collider && collider->Owner());
     if (!collider || !collider->Owner()) {
         // Gone without its disabled callback; nobody is left to tell.
         EndPairsOf(slot, nullptr);
@@ -1221,6 +1225,9 @@ std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, s
             if (!r.world.OverlapsSphere(centre, radius)) return;
             auto* collider = Resolve<Collider>(r.collider);
             if (!collider) return;
+            // A scene being unloaded leaves every query at once, though its objects go later.
+            const Scene* scene = collider->Owner()->scene();
+            if (scene && scene->isUnloading()) return;
             if (tag && !collider->CompareTag(*tag)) return;
             results->push_back(Handle<Collider>(collider));
         }
