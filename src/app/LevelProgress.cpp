@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/StateDump.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/EventRunner.h"
 #include "framework/events/IntArgs.h"
@@ -9,6 +10,7 @@
 #include "levelflow/LevelManager.h"
 #include "platform/loop/Time.h"
 #include "platform/store/Prefs.h"
+#include "play/WaveExecutor.h"
 
 namespace app {
 namespace {
@@ -59,6 +61,7 @@ void LevelProgress::Update() {
         if (main && main->EventManager()) Hook(*main);
         return;
     }
+    WatchPlay();
     const double now = platform::Time::GameTimePrecise();
     if (winAt_ >= 0.0 && now + 1e-9 >= winAt_) {
         winAt_ = -1.0;
@@ -75,6 +78,39 @@ void LevelProgress::Line(const std::string& what, int levelIndex) {
     std::snprintf(time, sizeof time, "%.2f", platform::Time::GameTimePrecise());
     err_ << "strondel: " << time << " s: level " << levelIndex << " (" << CurrentScene(main_.Get()) << ") " << what
          << '\n';
+}
+
+void LevelProgress::WatchPlay() {
+    const WaveExecutor* waves = StateDump::Waves();
+    if (waves && waves->Id() != watchedExecutor_) {
+        watchedExecutor_ = waves->Id();
+        wavesStarted_ = 0;
+        wavesCleared_ = 0;
+    }
+    if (waves) {
+        const int number = StateDump::WaveNumber().value_or(0);
+        while (wavesCleared_ < waves->WavesCleared) {
+            ++wavesCleared_;
+            Line("wave " + std::to_string(number) + " cleared", levelIndex_);
+        }
+        while (wavesStarted_ < waves->WavesStarted) {
+            ++wavesStarted_;
+            Line("wave " + std::to_string(number) + " started: " + std::to_string(waves->TotalEnemiesInWave) +
+                     " enemies",
+                 levelIndex_);
+        }
+    }
+    const double now = platform::Time::GameTimePrecise();
+    if (nextStatusAt_ >= 0.0 && now + 1e-9 >= nextStatusAt_) {
+        nextStatusAt_ = now + kStatusEvery;
+        const std::optional<int> living = StateDump::LivingEnemies();
+        const std::optional<float> health = StateDump::PlayerHealth();
+        char healthText[32] = "none";
+        if (health) std::snprintf(healthText, sizeof healthText, "%.1f", static_cast<double>(*health));
+        Line("status: " + (living ? std::to_string(*living) : std::string("no")) + " enemies alive, player health " +
+                 healthText,
+             levelIndex_);
+    }
 }
 
 void LevelProgress::OnLoaded(EventArgs*) {
@@ -98,6 +134,7 @@ void LevelProgress::OnStarted(EventArgs* args) {
     }
     Line("started", levelIndex_);
     ++startedLines_;
+    nextStatusAt_ = platform::Time::GameTimePrecise() + kStatusEvery;
     if (levelsToWin_ > 0 && levelsWon_ >= levelsToWin_) {
         nextStarted_ = true;
     } else if (levelsToWin_ > 0) {
@@ -106,12 +143,16 @@ void LevelProgress::OnStarted(EventArgs* args) {
 }
 
 void LevelProgress::OnSuccess(EventArgs*) {
+    nextStatusAt_ = -1.0;
     ++levelsWon_;
     Line("won", levelIndex_);
 }
 
 void LevelProgress::OnFail(EventArgs*) {
     winAt_ = -1.0;
+    nextStatusAt_ = -1.0;
+    const std::optional<float> health = StateDump::PlayerHealth();
+    if (health && *health <= 0.0f) Line("player died", levelIndex_);
     Line("failed", levelIndex_);
 }
 

@@ -7,10 +7,49 @@
 #include "levelflow/LevelManager.h"
 #include "platform/loop/Time.h"
 #include "platform/store/Prefs.h"
+#include "play/ChapterWaveFormation.h"
 #include "play/GameParameters.h"
 #include "play/InGameManager.h"
+#include "play/WaveExecutor.h"
+#include "player/PlayerHP.h"
 
 namespace app {
+
+const WaveExecutor* StateDump::Waves() {
+    const Orbek::Managers::MainManager* main = Orbek::Managers::MainManager::Existing();
+    const Orbek::Strondel::InGameManager* igm = main ? main->IGM.Get() : nullptr;
+    return igm ? igm->waveExecutor.Get() : nullptr;
+}
+
+std::optional<int> StateDump::LivingEnemies() {
+    const WaveExecutor* waves = Waves();
+    if (!waves) return std::nullopt;
+    int living = 0;
+    for (const auto& enemy : waves->Enemies) {
+        if (enemy && !enemy->IsDead()) ++living;
+    }
+    return living;
+}
+
+std::optional<float> StateDump::PlayerHealth() {
+    const Orbek::Managers::MainManager* main = Orbek::Managers::MainManager::Existing();
+    const Orbek::Strondel::InGameManager* igm = main ? main->IGM.Get() : nullptr;
+    const platform::SceneObject* player = igm ? igm->playerOBJ.Get() : nullptr;
+    if (!player) {
+        const GameParameters* parameters = GameParameters::TryInstance();
+        player = parameters ? parameters->PlayerInstance.Get() : nullptr;
+    }
+    const auto* health = player ? player->GetComponent<PlayerHP>() : nullptr;
+    if (!health) return std::nullopt;
+    return health->CurrentLife;
+}
+
+std::optional<int> StateDump::WaveNumber() {
+    const WaveExecutor* waves = Waves();
+    const Orbek::Strondel::ChapterWaveFormation* chapter = waves ? waves->CurrentChapterWaveFormation() : nullptr;
+    if (!chapter) return std::nullopt;
+    return chapter->Index + 1;
+}
 
 std::string StateDump::Json(const std::string& label) {
     using Json = nlohmann::ordered_json;
@@ -26,12 +65,23 @@ std::string StateDump::Json(const std::string& label) {
     dump["scene"] = main && !main->lastLoadedScene.empty()
                         ? Json(Orbek::Managers::LevelManager::NameFromPath(main->lastLoadedScene))
                         : Json(nullptr);
-    // Waves, enemies and the player's health come with the combat of a later build.
-    dump["wave"] = nullptr;
-    dump["enemies"] = nullptr;
+    if (const WaveExecutor* waves = Waves()) {
+        const std::optional<int> number = WaveNumber();
+        dump["wave"] = {{"number", number ? Json(*number) : Json(nullptr)},
+                        {"started", waves->WavesStarted},
+                        {"cleared", waves->WavesCleared},
+                        {"kills", waves->waveKills},
+                        {"total", waves->TotalEnemiesInWave}};
+    } else {
+        dump["wave"] = nullptr;
+    }
+    const std::optional<int> living = LivingEnemies();
+    dump["enemies"] = living ? Json(*living) : Json(nullptr);
     const Orbek::Strondel::InGameManager* igm = main ? main->IGM.Get() : nullptr;
     const auto* counter = igm ? igm->ExperienceCounter.Get() : nullptr;
-    dump["player"] = {{"health", nullptr}, {"level", counter ? Json(counter->GetLevel()) : Json(nullptr)}};
+    const std::optional<float> health = PlayerHealth();
+    dump["player"] = {{"health", health ? Json(*health) : Json(nullptr)},
+                      {"level", counter ? Json(counter->GetLevel()) : Json(nullptr)}};
 
     Json currencies = Json::array();
     if (const Orbek::Managers::CurrencyManager* manager = main ? main->CurrencyManager() : nullptr) {

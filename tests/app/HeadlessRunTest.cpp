@@ -54,15 +54,21 @@ TEST(HeadlessRun, PlaysLevelsInOrderAndASecondRunContinuesFromTheStoredLevel) {
 
     const Outcome first = Strondel("run --headless --levels 3 --prefs " + prefs + " --log-level off", scratch.base());
     ASSERT_EQ(first.exitCode, 0) << first.err;
+    const auto summary = Lines(first.out);
+    ASSERT_EQ(summary.size(), 1u) << first.out;
+    // After the first pass the order leaves the tutorial out and is shuffled with the run's random
+    // numbers (which play draws from too): the fourth level is the stored order's entry 3 % 2.
+    std::smatch order;
+    ASSERT_TRUE(std::regex_search(summary[0], order, std::regex(R"(levels\\":\[([12]),([12])\])"))) << summary[0];
+    ASSERT_NE(order[1].str(), order[2].str()) << summary[0];
+    const std::string fourth = "Level0" + std::to_string(std::stoi(order[2].str()) + 1);
     EXPECT_EQ(LevelEvents(first.err),
               (std::vector<std::string>{"loaded 0 Level01", "started 0 Level01", "won 0 Level01", "loaded 1 Level02",
                                         "started 1 Level02", "won 1 Level02", "loaded 2 Level03", "started 2 Level03",
-                                        "won 2 Level03", "loaded 3 Level02", "started 3 Level02"}));
-    const auto summary = Lines(first.out);
-    ASSERT_EQ(summary.size(), 1u) << first.out;
+                                        "won 2 Level03", "loaded 3 " + fourth, "started 3 " + fourth}));
     EXPECT_EQ(IntMember(summary[0], "level"), 3);
     EXPECT_EQ(IntMember(summary[0], "levelsWon"), 3);
-    EXPECT_NE(summary[0].find("\"scene\":\"Level02\""), std::string::npos) << summary[0];
+    EXPECT_NE(summary[0].find("\"scene\":\"" + fourth + "\""), std::string::npos) << summary[0];
 
     const Outcome second = Strondel("run --headless --levels 1 --prefs " + prefs + " --log-level off", scratch.base());
     ASSERT_EQ(second.exitCode, 0) << second.err;

@@ -1,0 +1,5 @@
+#include "hud/TextLabel.h"
+
+#include "platform/reflection/TypeBuilder.h"
+
+STRONDEL_REGISTER(TextLabel, "TextLabel", platform::TypeKind::Component).Field("text", &TextLabel::text);

@@ -1,0 +1,392 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "enemies/EnemyArg.h"
+#include "enemies/EnemyBase.h"
+#include "framework/MainManager.h"
+#include "framework/events/EventManager.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "play/ChapterSet.h"
+#include "play/ChapterWaveFormation.h"
+#include "play/EnemyData.h"
+#include "play/EnemySpawnerStepManager.h"
+#include "play/EnemySpawnerWaveManager.h"
+#include "play/GameParameters.h"
+#include "play/InGameManager.h"
+#include "play/ProgressUpdateArgs.h"
+#include "play/SpawnPosAroundPlayer.h"
+#include "play/StepExecutor.h"
+#include "play/WaveExecutor.h"
+#include "play/WaveInfo.h"
+#include "play/WaveWarningArgs.h"
+#include "pooling/PoolingManager.h"
+#include "pooling/ScriptablePooling.h"
+#include "support/TempContent.h"
+#include "support/TestWorld.h"
+
+using Orbek::Managers::MainManager;
+using Orbek::Managers::PoolingManager;
+using Orbek::Managers::Events::EventArgs;
+using Orbek::Managers::Events::EventManager;
+using Orbek::Managers::Events::Listener;
+using Orbek::Managers::Game::QoMonoBehaviour;
+using Orbek::Strondel::EnemyArg;
+using Orbek::Strondel::EnemyBase;
+using Orbek::Strondel::EnemyData;
+using Orbek::Strondel::StepData;
+using Orbek::Strondel::WaveInfo;
+
+namespace {
+
+// Enemy shells with their movement (for a 40 x 40 navigation mesh), models and dead pieces in the
+// Currency pool, a kind with 100 health that does not walk.
+void WriteContent(testsupport::TempContent& content) {
+    content.Write("templates/Shell.json", R"({"root": {"name": "Shell", "active": false, "components": [
+        {"type": "PoolElement"}, {"type": "NavMeshAgent"}, {"type": "EnemyNavMeshMove"}, {"type": "EnemyBase"}]}})");
+    content.Write("templates/Model.json",
+                  R"({"root": {"name": "Model", "active": false, "components": [{"type": "PoolElement"}]}})");
+    content.Write("assets/PoolTable.json", R"({"type": "ScriptablePooling", "fields": {"poolObjects": [
+        {"objectPrefab": {"template": "Model"}, "poolName": "Currency", "objectCount": 10, "goBackOnDisable": true},
+        {"objectPrefab": {"template": "Shell"}, "poolName": "EnemyBase", "objectCount": 10, "goBackOnDisable": true}]}})");
+    content.Write("assets/Grunt.json",
+                  R"({"type": "EnemyData", "fields": {"EnemyModel": "Currency", "DeadModel": "Currency",
+        "HealtByGameLevel": [100], "DamageByGameLevel": [0], "SpeedByGameLevel": [0]}})");
+}
+
+struct Heard {
+    std::vector<bool> alerts;  // BossWarning of each NewWaveAlert (false without argument)
+    std::vector<float> bars;
+    std::vector<std::string> barTexts;
+    void Alert(EventArgs* args) {
+        auto* w = dynamic_cast<WaveWarningArgs*>(args);
+        alerts.push_back(w && w->BossWarning);
+    }
+    void Bar(EventArgs* args) {
+        auto* p = dynamic_cast<ProgressUpdateArgs*>(args);
+        bars.push_back(p ? p->percent : -1.0f);
+        barTexts.push_back(p ? p->Text : "?");
+    }
+};
+
+struct WaveExecutorTest : ::testing::Test {
+    WaveExecutorTest() {
+        WriteContent(content);
+        world = std::make_unique<testsupport::TestWorld>();
+        content.LoadOrThrow();
+        kind = content.library().GetAsset<EnemyData>("Grunt");
+        for (auto& wave : waves) chapter.TheList.emplace_back(&wave);
+        chapters.TheList.emplace_back(&chapter);
+        params._Chapterset = &chapters;
+        params.BasicEnemyBase = PoolID::EnemyBase;
+
+        main = &world->MakeWith<MainManager>("Main");
+        main->eventManager = std::make_unique<EventManager>();
+        main->eventManager->Initialize();
+        bus = main->eventManager.get();
+        bus->Register(EventTypes::NewWaveAlert, Listener::Of<&Heard::Alert>(&heard));
+        bus->Register(EventTypes::OnChapterBarUpdate, Listener::Of<&Heard::Bar>(&heard));
+        platform::SceneObject& holder = world->Make("Pools");
+        PoolingManager* pools = &*holder.AddComponent<PoolingManager>();
+        pools->poolParent = &holder.transform();
+        pools->poolingData = content.library().GetAsset<Orbek::Managers::Pool::ScriptablePooling>("PoolTable");
+        main->poolingManager = pools;
+        pools->Initialize();
+
+        world->Make("Ground").AddComponent<platform::NavMeshSurface>()->size = glm::vec3(40.0f, 0.0f, 40.0f);
+        player = &world->Make("Player");
+        player->SetTag("Player");
+        igm = &world->MakeWith<Orbek::Strondel::InGameManager>("InGameManager");
+        igm->priorityLevel = -10;
+        spawns = &world->MakeWith<SpawnPosAroundPlayer>("Spawns");
+        for (const glm::vec3& at : {glm::vec3(8, 0, 0), glm::vec3(-8, 0, 0), glm::vec3(0, 0, 8)}) {
+            platform::SceneObject& point = world->Make("Point");
+            point.transform().SetPosition(at);
+            spawns->SpawnPoses.emplace_back(&point.transform());
+        }
+        executor = &world->MakeWith<WaveExecutor>("WaveExecutor");
+        executor->TargetBase = player;
+    }
+
+    void Wave(int index, std::vector<StepData> steps) { waves[index].TheList = std::move(steps); }
+    StepData Step(int count, float delayAfter = 0.0f, bool group = false) {
+        StepData s;
+        s._EnemyData = kind;
+        s.count = count;
+        s.delayAfter = delayAfter;
+        s.GroupSpawn = group;
+        return s;
+    }
+    void StartLevel() {
+        QoMonoBehaviour::Initialize();
+        bus->InvokeEvent(EventTypes::LevelStart, nullptr);
+    }
+    void Kill(int n) {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_FALSE(executor->Enemies.empty());
+            EnemyBase* e = executor->Enemies.front().Get();
+            ASSERT_NE(e, nullptr);
+            e->GetDamage(1000.0f);
+        }
+    }
+    void KillAll() {
+        while (!executor->Enemies.empty()) Kill(1);
+    }
+
+    testsupport::TempContent content;
+    WaveInfo waves[3];
+    Orbek::Strondel::ChapterWaveFormation chapter;
+    Orbek::Strondel::ChapterSet chapters;
+    GameParameters params;
+    Heard heard;
+    std::unique_ptr<testsupport::TestWorld> world;
+    EnemyData* kind = nullptr;
+    MainManager* main = nullptr;
+    EventManager* bus = nullptr;
+    platform::SceneObject* player = nullptr;
+    Orbek::Strondel::InGameManager* igm = nullptr;
+    SpawnPosAroundPlayer* spawns = nullptr;
+    WaveExecutor* executor = nullptr;
+};
+
+}  // namespace
+
+TEST_F(WaveExecutorTest, TheFirstWaveIsAnnouncedAndStartsThreeSecondsLater) {
+    Wave(0, {Step(2)});
+    StartLevel();
+    EXPECT_EQ(heard.alerts, std::vector<bool>{false});
+    EXPECT_TRUE(world->logs().Contains("Oh Noooo very first"));
+    EXPECT_EQ(igm->waveExecutor.Get(), executor);
+    world->Advance(2.9);
+    EXPECT_EQ(chapter.Index, -1);
+    world->Advance(0.2);
+    EXPECT_EQ(chapter.Index, 0);
+    world->Advance(1.5);
+    EXPECT_EQ(executor->Enemies.size(), 2u);
+    EXPECT_TRUE(executor->Steps.empty()) << "the step ended about a second after it began";
+}
+
+TEST_F(WaveExecutorTest, TwoStepsCountEightTheSecondBeginsTwoSecondsLaterAndFourKillsReadHalf) {
+    Wave(0, {Step(5, 2.0f), Step(3)});
+    StartLevel();
+    world->Advance(3.0);
+    EXPECT_EQ(executor->TotalEnemiesInWave, 8);
+    world->Advance(1.5);
+    EXPECT_EQ(executor->Enemies.size(), 5u) << "the second step still waits";
+    world->Advance(1.0);
+    EXPECT_GE(executor->Enemies.size(), 6u);
+    world->Advance(1.0);
+    EXPECT_EQ(executor->Enemies.size(), 8u);
+    Kill(4);
+    EXPECT_FLOAT_EQ(heard.bars.back(), 0.5f);
+    EXPECT_EQ(heard.barTexts.back(), "Chapter 1 Wave 1");
+    EXPECT_EQ(params.STORE_EnemyKills, 4);
+}
+
+TEST_F(WaveExecutorTest, AStepOfOneHundredSpawnsThreePerWaitAndTheLastWithoutAWait) {
+    Wave(0, {Step(100, 0.0f, true)});
+    StartLevel();
+    world->Advance(3.0);
+    std::vector<std::size_t> batches;
+    std::size_t before = 0;
+    for (int f = 0; f < 120 && before < 100; ++f) {
+        world->Step();
+        const std::size_t now = executor->Enemies.size();
+        if (now != before) batches.push_back(now - before);
+        before = now;
+    }
+    ASSERT_EQ(before, 100u);
+    std::vector<std::size_t> want(33, 3);
+    want.push_back(1);
+    EXPECT_EQ(batches, want) << "33 waits of 3, and the hundredth right after the last wait";
+}
+
+TEST_F(WaveExecutorTest, AStepOfOneSpawnsItsEnemyAndFinishesOneSecondLater) {
+    Wave(0, {Step(1)});
+    StartLevel();
+    world->Advance(3.0);
+    world->Step(2);
+    EXPECT_EQ(executor->Enemies.size(), 1u);
+    EXPECT_EQ(executor->Steps.size(), 1u);
+    world->Advance(0.9);
+    EXPECT_EQ(executor->Steps.size(), 1u);
+    world->Advance(0.2);
+    EXPECT_TRUE(executor->Steps.empty());
+}
+
+TEST_F(WaveExecutorTest, ClearingWaveTwoSaysOhNooooAnnouncesAndStartsWaveThreeSixSecondsLater) {
+    Wave(0, {Step(2)});
+    Wave(1, {Step(2)});
+    Wave(2, {Step(3)});
+    StartLevel();
+    world->Advance(4.5);
+    KillAll();
+    world->Advance(6.5);
+    ASSERT_EQ(chapter.Index, 1);
+    world->Advance(1.5);
+    world->logs().Clear();
+    heard.alerts.clear();
+    KillAll();
+    EXPECT_TRUE(world->logs().Contains("Oh Noooo"));
+    EXPECT_EQ(heard.alerts, std::vector<bool>{false});
+    world->Advance(5.9);
+    EXPECT_EQ(chapter.Index, 1);
+    world->Advance(0.2);
+    EXPECT_EQ(chapter.Index, 2);
+    EXPECT_EQ(executor->TotalEnemiesInWave, 3);
+}
+
+TEST_F(WaveExecutorTest, WithTheBossSwitchTheFirstClearedWaveCallsTheBossAndNoSecondWaveStarts) {
+    executor->BossStateTriggered = true;
+    Wave(0, {Step(1)});
+    Wave(1, {Step(1)});
+    StartLevel();
+    world->Advance(4.5);
+    KillAll();
+    EXPECT_EQ(heard.alerts, (std::vector<bool>{false, true}));
+    world->Advance(10.0);
+    EXPECT_EQ(chapter.Index, 0) << "no second wave";
+    EXPECT_FALSE(executor->bossSpawned) << "the chapter has no boss template: logged, not marked";
+    EXPECT_TRUE(world->logs().Contains("no boss to call"));
+}
+
+TEST_F(WaveExecutorTest, AWaveWhoseEnemiesDiedBeforeItsStepEndedStillMovesOn) {
+    Wave(0, {Step(1)});
+    Wave(1, {Step(1)});
+    StartLevel();
+    world->Advance(3.0);
+    world->Step(2);
+    Kill(1);  // the step is still in its final wait
+    EXPECT_EQ(heard.alerts.size(), 1u);
+    world->Advance(1.0);
+    EXPECT_EQ(heard.alerts.size(), 2u) << "checked when the step finished";
+    world->Advance(6.1);
+    EXPECT_EQ(chapter.Index, 1);
+}
+
+TEST_F(WaveExecutorTest, AWaveWithoutEnemiesMovesOnAndItsBarReadsZero) {
+    Wave(0, {Step(0)});
+    Wave(1, {Step(1)});
+    StartLevel();
+    world->Advance(3.5);
+    EXPECT_FLOAT_EQ(heard.bars.back(), 0.0f);
+    EXPECT_EQ(heard.alerts.size(), 2u);
+    world->Advance(6.0);
+    EXPECT_EQ(chapter.Index, 1);
+}
+
+TEST_F(WaveExecutorTest, WithNoSpawnPointOnTheMeshItsEnemiesAreSkippedAndTheWaveMovesOn) {
+    for (auto& p : spawns->SpawnPoses) p->SetPosition({50.0f, 0.0f, 0.0f});
+    spawns->SpawnPoses.front()->SetPosition({50.0f, 0.0f, 0.9f});
+    // No candidate on the mesh: every enemy is skipped.
+    Wave(0, {Step(3)});
+    Wave(1, {Step(1)});
+    StartLevel();
+    world->Advance(5.0);
+    EXPECT_TRUE(executor->Enemies.empty());
+    EXPECT_EQ(chapter.Index, 0);
+    EXPECT_EQ(heard.alerts.size(), 2u) << "the empty wave moved on";
+}
+
+TEST_F(WaveExecutorTest, DeathsOfEnemiesOutsideTheWaveAndAfterTheBossCountNothing) {
+    Wave(0, {Step(2)});
+    StartLevel();
+    world->Advance(4.5);
+    EnemyArg stranger;
+    bus->InvokeEvent(EventTypes::OnEnemyDeath, &stranger);
+    EXPECT_EQ(executor->waveKills, 0);
+    executor->finished = true;
+    Kill(1);
+    EXPECT_EQ(executor->waveKills, 0);
+    EXPECT_EQ(params.STORE_EnemyKills, 0);
+}
+
+TEST_F(WaveExecutorTest, OnlyCandidatesOnTheMeshAreEverChosen) {
+    spawns->SpawnPoses.clear();
+    std::vector<glm::vec3> at = {{0, 0, 5}, {5, 0, 0}, {-5, 0, -5}, {25, 0, 0}, {0, 3, 0}};
+    for (const glm::vec3& p : at) {
+        platform::SceneObject& point = world->Make("Point");
+        point.transform().SetPosition(p);
+        spawns->SpawnPoses.emplace_back(&point.transform());
+    }
+    std::vector<int> chosen(at.size(), 0);
+    for (int i = 0; i < 300; ++i) {
+        platform::Transform* t = spawns->GetAccuratePose();
+        ASSERT_NE(t, nullptr);
+        for (std::size_t k = 0; k < at.size(); ++k) {
+            if (t->position() == at[k]) ++chosen[k];
+        }
+    }
+    EXPECT_GT(chosen[0], 0);
+    EXPECT_GT(chosen[1], 0);
+    EXPECT_GT(chosen[2], 0);
+    EXPECT_EQ(chosen[3], 0) << "5 units beyond the mesh";
+    EXPECT_EQ(chosen[4], 0) << "3 units above it";
+    EXPECT_EQ(spawns->POSES.size(), 3u);
+}
+
+// The alternative spawner shares the fixture: the same shells, kind and mesh.
+
+TEST_F(WaveExecutorTest, EdgeSpawnPointsLieInTheFourBandsEachAQuarterOfTheTime) {
+    auto& steps = world->MakeWith<EnemySpawnerStepManager>("Steps");
+    steps.Limits = {10.0f, 6.0f};
+    steps.SpawnInset = 2.0f;
+    steps.SpawnPos.y = 1.5f;
+    int bands[4] = {0, 0, 0, 0};  // -x, +x, -z, +z
+    const int draws = 4000;
+    for (int i = 0; i < draws; ++i) {
+        const glm::vec3 p = steps.getSpawnPos();
+        ASSERT_EQ(p.y, 1.5f) << "y is never changed";
+        const bool xBand = std::abs(p.x) >= 8.0f && std::abs(p.x) <= 10.0f && std::abs(p.z) <= 6.0f;
+        const bool zBand = std::abs(p.z) >= 4.0f && std::abs(p.z) <= 6.0f && std::abs(p.x) <= 10.0f;
+        ASSERT_TRUE(xBand || zBand) << p.x << ", " << p.z;
+        if (std::abs(p.x) >= 8.0f && !(std::abs(p.z) >= 4.0f)) ++bands[p.x < 0 ? 0 : 1];
+        if (std::abs(p.z) >= 4.0f && !(std::abs(p.x) >= 8.0f)) ++bands[p.z < 0 ? 2 : 3];
+    }
+    // Points in a corner belong to two bands and are left out of the tally.
+    for (int band : bands) EXPECT_GT(band, draws / 8) << "each band about a quarter";
+}
+
+TEST_F(WaveExecutorTest, TheAlternativeSpawnerCallsAWaveOfFiveCompleteAfterItsFourthDeath) {
+    Orbek::Strondel::ChapterSet own;
+    own.TheList.emplace_back(&chapter);
+    auto& steps = world->MakeWith<EnemySpawnerStepManager>("Steps");
+    steps._Chapterset = &own;
+    steps.BaseObject = player;
+    steps.Limits = {8.0f, 8.0f};
+    steps.SpawnInset = 1.0f;
+    Wave(0, {Step(2), Step(3)});
+    QoMonoBehaviour::Initialize();
+    int completed = 0;
+    steps.StartWave([&completed] { ++completed; });
+    EXPECT_EQ(steps.WaveEnemies.size(), 5u) << "a step with no delay is followed by the next in the same call";
+    EXPECT_EQ(steps.totalNumberOfWave(), 5);
+    for (int i = 0; i < 3; ++i) steps.WaveEnemies.front()->GetDamage(1000.0f);
+    EXPECT_EQ(completed, 0);
+    steps.WaveEnemies.front()->GetDamage(1000.0f);
+    EXPECT_EQ(completed, 1) << "one enemy may still be alive";
+    EXPECT_TRUE(steps.thisWaveFinished);
+    EXPECT_FALSE(steps.CurrentWaweInfo);
+    EXPECT_EQ(steps.Wavekill, 4);
+}
+
+TEST_F(WaveExecutorTest, TheAlternativeSpawnerWaitsTheStepsDelayBeforeTheNextStep) {
+    Orbek::Strondel::ChapterSet own;
+    own.TheList.emplace_back(&chapter);
+    auto& steps = world->MakeWith<EnemySpawnerStepManager>("Steps");
+    steps._Chapterset = &own;
+    steps.BaseObject = player;
+    steps.Limits = {8.0f, 8.0f};
+    steps.SpawnInset = 1.0f;
+    Wave(0, {Step(1, 2.0f), Step(2)});
+    QoMonoBehaviour::Initialize();
+    steps.StartWave(nullptr);
+    EXPECT_EQ(steps.WaveEnemies.size(), 1u);
+    world->Advance(1.9);
+    EXPECT_EQ(steps.WaveEnemies.size(), 1u);
+    world->Advance(0.2);
+    EXPECT_EQ(steps.WaveEnemies.size(), 3u);
+}
