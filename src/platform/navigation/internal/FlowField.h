@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+namespace platform {
+
+class NavMeshTiles;
+
+// A grid laid over one mesh (ground plane, one walkable layer) holding, for every cell, the
+// distance along the mesh to one goal: the field the horde walks down.
+//
+// Walkable cells are those whose centre and four corners lie on the mesh, so an agent whose
+// centre stays in walkable cells stays on the mesh and out of every obstacle. Distances come from
+// fast marching (first-order eikonal, four neighbours) ordered by an untidy bucket queue, which
+// makes a build linear in the number of cells. A build is sliced: Advance does a bounded number
+// of cells per call and the previous field stays in use until the new one is complete.
+//
+// Cost: the arrays are sized once per mesh; building, sampling and constraining allocate nothing.
+class FlowField {
+public:
+    struct Sample {
+        glm::vec2 direction{0.0f};  // unit, down the field
+        float distance = 0.0f;      // along the mesh to the goal
+        bool valid = false;
+    };
+
+    // Lays the grid over the mesh's bounds and marks its walkable cells.
+    void Init(const NavMeshTiles& tiles);
+    // Marks again the cells of the rectangle [min, max] (x, z) after the mesh changed there.
+    void RefreshMask(const NavMeshTiles& tiles, const glm::vec2& min, const glm::vec2& max);
+    bool initialized() const { return width_ > 0; }
+    float cellSize() const { return cell_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int walkableCells() const;
+
+    // Starts a build towards `goal`, dropping one in progress. False when no walkable cell lies
+    // near the goal (nothing starts).
+    bool StartBuild(const glm::vec2& goal);
+    bool building() const { return building_; }
+    // Up to `budget` cells of the build; true when it finished and became the current field.
+    bool Advance(int budget, int& cellsDone);
+    bool ready() const { return ready_; }
+    glm::vec2 goal() const { return goal_; }
+    glm::vec2 buildGoal() const { return buildGoal_; }
+
+    Sample At(const glm::vec2& point) const;
+    bool Walkable(const glm::vec2& point) const;
+    float Height(const glm::vec2& point, float fallback) const;
+    // `from` moved by `delta`, in steps no longer than half a cell, sliding along the blocked cells
+    // it meets. An agent already outside the walkable cells may move back into them.
+    glm::vec2 Constrain(const glm::vec2& from, const glm::vec2& delta) const;
+
+private:
+    static constexpr float kFar = 1.0e30f;
+    static constexpr int kBuckets = 32;  // power of two, more than the keys one cell spans
+    static constexpr int kKeysPerCell = 8;
+
+    int CellIndex(const glm::vec2& point) const;  // -1 outside the grid
+    // 2 walkable, 1 on the mesh's rim (centre on the mesh, a corner off it), 0 off the mesh.
+    int Level(const glm::vec2& point) const;
+    glm::vec2 Centre(int x, int z) const;
+    float Solve(int x, int z) const;
+    glm::vec2 CellDirection(int x, int z) const;
+    float CurrentAt(int x, int z) const;
+    void Link(int cell, int key);
+    void Unlink(int cell);
+    int PopMin();
+
+    float cell_ = 0.5f;
+    float originX_ = 0.0f;
+    float originZ_ = 0.0f;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> walkable_;
+    std::vector<std::uint8_t> centreIn_;
+    std::vector<std::uint8_t> cornerIn_;  // (width + 1) x (height + 1)
+    std::vector<float> heights_;
+
+    std::vector<float> current_;
+    std::vector<float> next_;          // the field being built
+    std::vector<std::uint8_t> state_;  // 0 far, 1 trial, 2 frozen
+    std::vector<std::int32_t> linkNext_;
+    std::vector<std::int32_t> linkPrev_;
+    std::vector<std::int32_t> key_;
+    std::array<std::int32_t, kBuckets> heads_{};
+    int currentKey_ = 0;
+    int trialCount_ = 0;
+    bool building_ = false;
+    bool ready_ = false;
+    glm::vec2 goal_{0.0f};
+    glm::vec2 buildGoal_{0.0f};
+};
+
+}  // namespace platform
