@@ -26,26 +26,28 @@ struct AgentSettings {
     bool operator==(const AgentSettings&) const = default;
 };
 
-// Everything the navigation layer keeps about one enabled agent.
+// Everything the navigation layer keeps about one enabled agent. What the horde step reads and
+// writes every frame comes first, in two cache lines.
 struct AgentRecord {
-    ObjectId component;  // the NavMeshAgent
-    std::uint32_t slot = 0;
-    int mesh = -1;  // the mesh it stands on; -1 off every mesh
-    int crowdIndex = -1;
-    AgentMover mover = AgentMover::None;
-    bool hasDestination = false;
-    bool sharesTarget = false;  // its destination follows its mesh's shared target
-    bool targetDirty = false;   // a new destination not yet handed to its mover
-    bool arrived = false;
-    PolyRef poly = 0;
-    PolyRef destinationPoly = 0;
     glm::vec3 position{0.0f};
-    glm::vec3 written{0.0f};  // what the agent last wrote to its transform (or found there)
-    glm::vec3 destination{0.0f};
     glm::vec3 velocity{0.0f};
+    glm::vec3 destination{0.0f};
     glm::vec3 desiredVelocity{0.0f};
     float remaining = 0.0f;
     AgentSettings settings;
+    int mesh = -1;  // the mesh it stands on; -1 off every mesh
+    AgentMover mover = AgentMover::None;
+    bool arrived = false;
+    bool hasDestination = false;
+    bool sharesTarget = false;  // its destination follows its mesh's shared target
+    bool targetDirty = false;   // a new destination not yet handed to its mover
+
+    ObjectId component;  // the NavMeshAgent
+    std::uint32_t slot = 0;
+    int crowdIndex = -1;
+    PolyRef poly = 0;
+    PolyRef destinationPoly = 0;
+    glm::vec3 written{0.0f};  // what the agent last wrote to its transform (or found there)
 };
 
 struct AgentId {

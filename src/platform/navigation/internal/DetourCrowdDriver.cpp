@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -29,7 +28,7 @@ dtCrowdAgentParams ToDetour(const DetourCrowdDriver::Params& p) {
     d.separationWeight = 2.0f;
     d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
                     DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    d.obstacleAvoidanceType = 1;
+    d.obstacleAvoidanceType = 0;
     d.queryFilterType = 0;
     d.userData = nullptr;
     return d;
@@ -44,22 +43,8 @@ DetourCrowdDriver::DetourCrowdDriver(NavMeshTiles& tiles) : tiles_(tiles) {}
 DetourCrowdDriver::~DetourCrowdDriver() { dtFreeCrowd(crowd_); }
 
 void DetourCrowdDriver::Configure(dtCrowd& crowd) const {
-    // The avoidance qualities of Detour's own sample; agents use the medium one.
-    dtObstacleAvoidanceParams params;
-    std::memcpy(&params, crowd.getObstacleAvoidanceParams(0), sizeof(dtObstacleAvoidanceParams));
-    params.velBias = 0.5f;
-    params.adaptiveDivs = 5;
-    params.adaptiveRings = 2;
-    params.adaptiveDepth = 1;
-    crowd.setObstacleAvoidanceParams(0, &params);
-    params.adaptiveDivs = 5;
-    params.adaptiveRings = 2;
-    params.adaptiveDepth = 2;
-    crowd.setObstacleAvoidanceParams(1, &params);
-    params.adaptiveDivs = 7;
-    params.adaptiveRings = 2;
-    params.adaptiveDepth = 3;
-    crowd.setObstacleAvoidanceParams(2, &params);
+    // DetourCrowd's own avoidance settings (adaptive sampling, 7 divisions, 2 rings, depth 5) are
+    // kept: the agents on it are few, and the benchmarks compare against it as it comes.
     crowd.getEditableFilter(0)->setIncludeFlags(tiles_.filter().getIncludeFlags());
     crowd.getEditableFilter(0)->setExcludeFlags(tiles_.filter().getExcludeFlags());
 }

@@ -36,21 +36,26 @@ void FlowField::Init(const NavMeshTiles& tiles) {
     const float extent = std::max(max.x - min.x, max.z - min.z);
     cell_ = std::max(0.5f, 2.0f * tiles.settings().cellSize);
     if (extent / cell_ > static_cast<float>(kMaxCellsPerSide)) cell_ = extent / static_cast<float>(kMaxCellsPerSide);
-    originX_ = min.x;
-    originZ_ = min.z;
-    width_ = std::max(1, static_cast<int>(std::ceil((max.x - min.x) / cell_)));
-    height_ = std::max(1, static_cast<int>(std::ceil((max.z - min.z) / cell_)));
+    // One cell of margin all round: the outer ring lies beyond the mesh and is never walkable, so
+    // the neighbours of a walkable cell are always in the grid.
+    inverseCell_ = 1.0f / cell_;
+    originX_ = min.x - cell_;
+    originZ_ = min.z - cell_;
+    width_ = std::max(1, static_cast<int>(std::ceil((max.x - min.x) / cell_))) + 2;
+    height_ = std::max(1, static_cast<int>(std::ceil((max.z - min.z) / cell_))) + 2;
     const auto cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     walkable_.assign(cells, 0);
     centreIn_.assign(cells, 0);
     cornerIn_.assign(static_cast<std::size_t>(width_ + 1) * static_cast<std::size_t>(height_ + 1), 0);
     heights_.assign(cells, 0.0f);
-    current_.assign(cells, kFar);
-    next_.assign(cells, kFar);
-    state_.assign(cells, 0);
-    linkNext_.assign(cells, -1);
-    linkPrev_.assign(cells, -1);
-    key_.assign(cells, 0);
+    field_.assign(cells, kFar);
+    known_.assign(cells, kFar);
+    tentative_.assign(cells, kFar);
+    state_.assign(cells, kBlocked);
+    entries_.assign(cells * 4 + 16, Entry{});
+    needed_.assign(cells, 0);
+    neededCells_.clear();
+    neededCells_.reserve(cells);
     building_ = false;
     ready_ = false;
     RefreshMask(tiles, glm::vec2(min.x, min.z), glm::vec2(max.x, max.z));
@@ -126,7 +131,8 @@ void FlowField::RefreshMask(const NavMeshTiles& tiles, const glm::vec2& min, con
                                  cornerIn_[static_cast<std::size_t>(z * stride + x + 1)] &&
                                  cornerIn_[static_cast<std::size_t>((z + 1) * stride + x)] &&
                                  cornerIn_[static_cast<std::size_t>((z + 1) * stride + x + 1)];
-            walkable_[index] = centreIn_[index] && corners ? 1 : 0;
+            const bool border = x == 0 || z == 0 || x == width_ - 1 || z == height_ - 1;
+            walkable_[index] = centreIn_[index] && corners && !border ? 1 : 0;
         }
     }
 }
@@ -136,8 +142,8 @@ glm::vec2 FlowField::Centre(int x, int z) const {
 }
 
 int FlowField::CellIndex(const glm::vec2& point) const {
-    const float fx = (point.x - originX_) / cell_;
-    const float fz = (point.y - originZ_) / cell_;
+    const float fx = (point.x - originX_) * inverseCell_;
+    const float fz = (point.y - originZ_) * inverseCell_;
     if (!(fx >= 0.0f) || !(fz >= 0.0f)) return -1;  // NaN too
     const int x = static_cast<int>(fx);
     const int z = static_cast<int>(fz);
@@ -164,32 +170,37 @@ int FlowField::Level(const glm::vec2& point) const {
 }
 
 glm::vec2 FlowField::Constrain(const glm::vec2& from, const glm::vec2& delta) const {
-    const float length = glm::length(delta);
-    if (!(length > 0.0f)) return from;
-    const int steps = std::max(1, static_cast<int>(std::ceil(length / (0.5f * cell_))));
+    const float length2 = delta.x * delta.x + delta.y * delta.y;
+    if (!(length2 > 0.0f)) return from;
+    const float halfCell = 0.5f * cell_;
+    const int steps =
+        length2 <= halfCell * halfCell ? 1 : std::max(1, static_cast<int>(std::ceil(std::sqrt(length2) / halfCell)));
     const glm::vec2 step = delta / static_cast<float>(steps);
     glm::vec2 p = from;
+    int level = Level(p);
     for (int i = 0; i < steps; ++i) {
         // Never down: from a walkable cell only into walkable ones, from the mesh's rim only onto
         // the mesh, and from off the mesh (a hole just carved under the agent) anywhere.
-        const int level = Level(p);
-        auto allowed = [&](const glm::vec2& q) { return Level(q) >= level; };
-        if (allowed(p + step)) {
-            p += step;
-        } else if (allowed(p + glm::vec2(step.x, 0.0f))) {
-            p.x += step.x;
-        } else if (allowed(p + glm::vec2(0.0f, step.y))) {
-            p.y += step.y;
-        } else {
-            break;
+        glm::vec2 q = p + step;
+        int reached = Level(q);
+        if (reached < level) {
+            q = glm::vec2(p.x + step.x, p.y);
+            reached = Level(q);
+            if (reached < level) {
+                q = glm::vec2(p.x, p.y + step.y);
+                reached = Level(q);
+                if (reached < level) break;
+            }
         }
+        p = q;
+        level = reached;
     }
     return p;
 }
 
 // ---- building ----
 
-bool FlowField::StartBuild(const glm::vec2& goal) {
+bool FlowField::StartBuild(const glm::vec2& goal, const glm::vec2* users, std::size_t userCount) {
     if (width_ == 0) return false;
     // The seed: the goal's cell, or the walkable cell nearest to it a few rings out.
     int seed = CellIndex(goal);
@@ -214,64 +225,70 @@ bool FlowField::StartBuild(const glm::vec2& goal) {
             return false;
         }
     }
-    std::fill(next_.begin(), next_.end(), kFar);
-    std::fill(state_.begin(), state_.end(), std::uint8_t{0});
+    std::fill(known_.begin(), known_.end(), kFar);
+    std::fill(tentative_.begin(), tentative_.end(), kFar);
+    for (std::size_t i = 0; i < state_.size(); ++i) state_[i] = walkable_[i] ? kOpen : kBlocked;
     heads_.fill(-1);
-    trialCount_ = 0;
+    entryCount_ = 0;
+    pending_ = 0;
+    for (std::uint32_t c : neededCells_) needed_[c] = 0;
+    neededCells_.clear();
+    for (std::size_t i = 0; i < userCount; ++i) {
+        const int index = CellIndex(users[i]);
+        if (index < 0 || !walkable_[static_cast<std::size_t>(index)] || needed_[static_cast<std::size_t>(index)]) {
+            continue;
+        }
+        needed_[static_cast<std::size_t>(index)] = 1;
+        neededCells_.push_back(static_cast<std::uint32_t>(index));
+    }
+    neededLeft_ = neededCells_.size();
+    stopAt_ = userCount > 0 && neededLeft_ == 0 ? kUserMargin : kFar;
     const int sx = seed % width_;
     const int sz = seed / width_;
     const float start = glm::length(Centre(sx, sz) - goal);
-    next_[static_cast<std::size_t>(seed)] = start;
+    tentative_[static_cast<std::size_t>(seed)] = start;
     currentKey_ = static_cast<int>(start / (cell_ / kKeysPerCell));
-    state_[static_cast<std::size_t>(seed)] = 1;
-    ++trialCount_;
-    Link(seed, currentKey_);
+    Push(seed, currentKey_);
     buildGoal_ = goal;
     building_ = true;
     return true;
 }
 
-void FlowField::Link(int cell, int key) {
+// The queue: buckets of keys (distance over an eighth of a cell) as singly linked lists through
+// an entry pool. A cell whose distance improves is pushed again rather than moved; its older
+// entries pop later and are skipped, as the cell is frozen by then. Every walkable cell is
+// pushed at most once per neighbour, so the pool never runs out.
+void FlowField::Push(int cell, int key) {
+    if (entryCount_ >= entries_.size()) return;
     key = std::clamp(key, currentKey_, currentKey_ + kBuckets - 1);
-    const auto c = static_cast<std::size_t>(cell);
-    key_[c] = key;
-    const int bucket = key & (kBuckets - 1);
-    linkPrev_[c] = -1;
-    linkNext_[c] = heads_[static_cast<std::size_t>(bucket)];
-    if (linkNext_[c] >= 0) linkPrev_[static_cast<std::size_t>(linkNext_[c])] = cell;
-    heads_[static_cast<std::size_t>(bucket)] = cell;
-}
-
-void FlowField::Unlink(int cell) {
-    const auto c = static_cast<std::size_t>(cell);
-    const int bucket = key_[c] & (kBuckets - 1);
-    if (linkPrev_[c] >= 0) {
-        linkNext_[static_cast<std::size_t>(linkPrev_[c])] = linkNext_[c];
-    } else {
-        heads_[static_cast<std::size_t>(bucket)] = linkNext_[c];
-    }
-    if (linkNext_[c] >= 0) linkPrev_[static_cast<std::size_t>(linkNext_[c])] = linkPrev_[c];
-    linkNext_[c] = -1;
-    linkPrev_[c] = -1;
+    const auto bucket = static_cast<std::size_t>(key & (kBuckets - 1));
+    entries_[entryCount_] = {cell, heads_[bucket]};
+    heads_[bucket] = static_cast<std::int32_t>(entryCount_);
+    ++entryCount_;
+    ++pending_;
 }
 
 int FlowField::PopMin() {
-    if (trialCount_ == 0) return -1;
-    while (heads_[static_cast<std::size_t>(currentKey_ & (kBuckets - 1))] < 0) ++currentKey_;
-    const int cell = heads_[static_cast<std::size_t>(currentKey_ & (kBuckets - 1))];
-    Unlink(cell);
-    --trialCount_;
-    return cell;
+    while (pending_ > 0) {
+        auto bucket = static_cast<std::size_t>(currentKey_ & (kBuckets - 1));
+        while (heads_[bucket] < 0) {
+            ++currentKey_;
+            bucket = static_cast<std::size_t>(currentKey_ & (kBuckets - 1));
+        }
+        const Entry entry = entries_[static_cast<std::size_t>(heads_[bucket])];
+        heads_[bucket] = entry.next;
+        --pending_;
+        if (state_[static_cast<std::size_t>(entry.cell)] != kFrozen) return entry.cell;
+    }
+    return -1;
 }
 
-float FlowField::Solve(int x, int z) const {
-    auto frozen = [this](int cx, int cz) {
-        if (cx < 0 || cz < 0 || cx >= width_ || cz >= height_) return kFar;
-        const auto index = static_cast<std::size_t>(cz * width_ + cx);
-        return state_[index] == 2 ? next_[index] : kFar;
-    };
-    float a = std::min(frozen(x - 1, z), frozen(x + 1, z));
-    float b = std::min(frozen(x, z - 1), frozen(x, z + 1));
+float FlowField::Solve(std::size_t cell) const {
+    // Only frozen neighbours count (known_ is far for the others); `cell` is walkable, so inside
+    // the margin and its four neighbours are in the grid.
+    const auto w = static_cast<std::size_t>(width_);
+    float a = std::min(known_[cell - 1], known_[cell + 1]);
+    float b = std::min(known_[cell - w], known_[cell + w]);
     if (a > b) std::swap(a, b);
     const float h = cell_;
     if (b >= kFar || b - a >= h) return a + h;
@@ -283,36 +300,30 @@ bool FlowField::Advance(int budget, int& cellsDone) {
     cellsDone = 0;
     if (!building_) return false;
     const float keyScale = kKeysPerCell / cell_;
+    const auto w = static_cast<std::size_t>(width_);
     while (cellsDone < budget) {
-        const int cell = PopMin();
+        int cell = PopMin();
+        if (cell >= 0 && tentative_[static_cast<std::size_t>(cell)] > stopAt_) cell = -1;  // far enough
         if (cell < 0) {
-            current_.swap(next_);
+            field_.swap(known_);
             goal_ = buildGoal_;
             ready_ = true;
             building_ = false;
             return true;
         }
         ++cellsDone;
-        state_[static_cast<std::size_t>(cell)] = 2;
-        const int x = cell % width_;
-        const int z = cell / width_;
-        const int nx[4] = {x - 1, x + 1, x, x};
-        const int nz[4] = {z, z, z - 1, z + 1};
-        for (int i = 0; i < 4; ++i) {
-            if (nx[i] < 0 || nz[i] < 0 || nx[i] >= width_ || nz[i] >= height_) continue;
-            const int n = nz[i] * width_ + nx[i];
-            const auto ni = static_cast<std::size_t>(n);
-            if (!walkable_[ni] || state_[ni] == 2) continue;
-            const float t = Solve(nx[i], nz[i]);
-            if (!(t < next_[ni])) continue;
-            next_[ni] = t;
-            if (state_[ni] == 1) {
-                Unlink(n);
-            } else {
-                state_[ni] = 1;
-                ++trialCount_;
-            }
-            Link(n, static_cast<int>(t * keyScale));
+        const auto c = static_cast<std::size_t>(cell);
+        state_[c] = kFrozen;
+        known_[c] = tentative_[c];
+        if (needed_[c] && --neededLeft_ == 0) stopAt_ = known_[c] + kUserMargin;
+        const std::size_t neighbours[4] = {c - 1, c + 1, c - w, c + w};
+        for (std::size_t n : neighbours) {
+            if (state_[n] >= kFrozen) continue;  // frozen or blocked
+            const float t = Solve(n);
+            if (!(t < tentative_[n])) continue;
+            tentative_[n] = t;
+            state_[n] = kTrial;
+            Push(static_cast<int>(n), static_cast<int>(t * keyScale));
         }
     }
     return false;
@@ -320,64 +331,35 @@ bool FlowField::Advance(int budget, int& cellsDone) {
 
 // ---- sampling ----
 
-float FlowField::CurrentAt(int x, int z) const {
-    if (x < 0 || z < 0 || x >= width_ || z >= height_) return kFar;
-    const auto index = static_cast<std::size_t>(z * width_ + x);
-    return walkable_[index] ? current_[index] : kFar;
-}
-
-glm::vec2 FlowField::CellDirection(int x, int z) const {
+glm::vec2 FlowField::CellDirection(std::size_t cell) const {
     // Upwind differences: towards the lower neighbour on each axis, none where both are higher.
-    const float t = CurrentAt(x, z);
-    const float left = CurrentAt(x - 1, z), right = CurrentAt(x + 1, z);
-    const float down = CurrentAt(x, z - 1), up = CurrentAt(x, z + 1);
+    // Cells off the field are far, so the way never leads into them.
+    const auto w = static_cast<std::size_t>(width_);
+    const float t = field_[cell];
+    const float left = field_[cell - 1], right = field_[cell + 1];
+    const float down = field_[cell - w], up = field_[cell + w];
     float gx = 0.0f, gz = 0.0f;
     if (left < t || right < t) gx = left < right ? (t - left) : (right - t);
     if (down < t || up < t) gz = down < up ? (t - down) : (up - t);
-    const float length = std::sqrt(gx * gx + gz * gz);
-    if (!(length > 1e-6f)) return glm::vec2(0.0f);
-    return glm::vec2(-gx, -gz) / length;
+    const float length2 = gx * gx + gz * gz;
+    if (!(length2 > 1e-12f)) return glm::vec2(0.0f);
+    return glm::vec2(-gx, -gz) / std::sqrt(length2);
 }
 
 FlowField::Sample FlowField::At(const glm::vec2& point) const {
+    // The way of the cell the point is in. Neighbouring cells' ways differ by a few degrees in the
+    // open, and agents turn smoothly through them; blending them would point into the obstacle
+    // where two ways part (the ridge behind it, the fan at its corners).
     Sample sample;
-    if (!ready_ || width_ == 0) return sample;
-    const float fx = (point.x - originX_) / cell_ - 0.5f;
-    const float fz = (point.y - originZ_) / cell_ - 0.5f;
-    if (!std::isfinite(fx) || !std::isfinite(fz)) return sample;
-    const int x0 = static_cast<int>(std::floor(fx));
-    const int z0 = static_cast<int>(std::floor(fz));
-    const float tx = fx - static_cast<float>(x0);
-    const float tz = fz - static_cast<float>(z0);
-    glm::vec2 direction(0.0f);
-    float distance = 0.0f;
-    float weight = 0.0f;
-    const int dx[4] = {0, 1, 0, 1};
-    const int dz[4] = {0, 0, 1, 1};
-    for (int i = 0; i < 4; ++i) {
-        const int x = x0 + dx[i], z = z0 + dz[i];
-        const float t = CurrentAt(x, z);
-        if (t >= kFar) continue;
-        const float w = (dx[i] ? tx : 1.0f - tx) * (dz[i] ? tz : 1.0f - tz) + 1e-6f;
-        direction += CellDirection(x, z) * w;
-        distance += t * w;
-        weight += w;
-    }
-    if (weight <= 0.0f) return sample;
-    const float length = glm::length(direction);
-    if (length < 0.1f * weight) {
-        // The neighbours disagree (a ridge between two ways round an obstacle): take the way of
-        // the cell the point is in.
-        const int index = CellIndex(point);
-        if (index < 0) return sample;
-        direction = CellDirection(index % width_, index / width_);
-        if (glm::length(direction) < 0.5f) return sample;
-    } else {
-        direction /= length;
-    }
-    sample.direction = direction;
-    sample.distance = distance / weight;
-    sample.valid = true;
+    if (!ready_) return sample;
+    const int index = CellIndex(point);
+    if (index < 0) return sample;
+    const auto cell = static_cast<std::size_t>(index);
+    const float t = field_[cell];
+    if (t >= kFar || !walkable_[cell]) return sample;
+    sample.direction = CellDirection(cell);
+    sample.distance = t;
+    sample.valid = sample.direction != glm::vec2(0.0f) || t <= cell_;
     return sample;
 }
 

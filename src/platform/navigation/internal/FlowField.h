@@ -39,8 +39,10 @@ public:
     int walkableCells() const;
 
     // Starts a build towards `goal`, dropping one in progress. False when no walkable cell lies
-    // near the goal (nothing starts).
-    bool StartBuild(const glm::vec2& goal);
+    // near the goal (nothing starts). With `users`, the build stops once every one of those points
+    // has its distance and the front has gone kUserMargin further: the field covers where the
+    // agents are, not the whole level (cells beyond read as off the field).
+    bool StartBuild(const glm::vec2& goal, const glm::vec2* users = nullptr, std::size_t userCount = 0);
     bool building() const { return building_; }
     // Up to `budget` cells of the build; true when it finished and became the current field.
     bool Advance(int budget, int& cellsDone);
@@ -57,6 +59,7 @@ public:
 
 private:
     static constexpr float kFar = 1.0e30f;
+    static constexpr float kUserMargin = 5.0f;
     static constexpr int kBuckets = 32;  // power of two, more than the keys one cell spans
     static constexpr int kKeysPerCell = 8;
 
@@ -64,14 +67,13 @@ private:
     // 2 walkable, 1 on the mesh's rim (centre on the mesh, a corner off it), 0 off the mesh.
     int Level(const glm::vec2& point) const;
     glm::vec2 Centre(int x, int z) const;
-    float Solve(int x, int z) const;
-    glm::vec2 CellDirection(int x, int z) const;
-    float CurrentAt(int x, int z) const;
-    void Link(int cell, int key);
-    void Unlink(int cell);
+    float Solve(std::size_t cell) const;
+    glm::vec2 CellDirection(std::size_t cell) const;
+    void Push(int cell, int key);
     int PopMin();
 
     float cell_ = 0.5f;
+    float inverseCell_ = 2.0f;
     float originX_ = 0.0f;
     float originZ_ = 0.0f;
     int width_ = 0;
@@ -81,15 +83,24 @@ private:
     std::vector<std::uint8_t> cornerIn_;  // (width + 1) x (height + 1)
     std::vector<float> heights_;
 
-    std::vector<float> current_;
-    std::vector<float> next_;          // the field being built
-    std::vector<std::uint8_t> state_;  // 0 far, 1 trial, 2 frozen
-    std::vector<std::int32_t> linkNext_;
-    std::vector<std::int32_t> linkPrev_;
-    std::vector<std::int32_t> key_;
+    std::vector<float> field_;      // the current field
+    std::vector<float> known_;      // the build's frozen distances (far elsewhere)
+    std::vector<float> tentative_;  // the build's trial distances
+    static constexpr std::uint8_t kOpen = 0, kTrial = 1, kFrozen = 2, kBlocked = 3;
+    struct Entry {
+        std::int32_t cell = 0;
+        std::int32_t next = -1;
+    };
+    std::vector<std::uint8_t> state_;
+    std::vector<Entry> entries_;
+    std::size_t entryCount_ = 0;
+    std::size_t pending_ = 0;
+    std::vector<std::uint8_t> needed_;
+    std::vector<std::uint32_t> neededCells_;
+    std::size_t neededLeft_ = 0;
+    float stopAt_ = kFar;
     std::array<std::int32_t, kBuckets> heads_{};
     int currentKey_ = 0;
-    int trialCount_ = 0;
     bool building_ = false;
     bool ready_ = false;
     glm::vec2 goal_{0.0f};

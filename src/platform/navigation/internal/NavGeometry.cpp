@@ -57,8 +57,14 @@ NavGeometry::Footprint NavGeometry::FootprintOf(const glm::vec3* points, int cou
     std::array<glm::vec3, 8> sorted{};
     count = std::min(count, 8);
     std::copy(points, points + count, sorted.begin());
-    std::sort(sorted.begin(), sorted.begin() + count,
-              [](const glm::vec3& a, const glm::vec3& b) { return a.x != b.x ? a.x < b.x : a.z < b.z; });
+    for (int i = 1; i < count; ++i) {  // insertion sort by x, then z
+        const glm::vec3 p = sorted[i];
+        int j = i - 1;
+        for (; j >= 0 && (sorted[j].x > p.x || (sorted[j].x == p.x && sorted[j].z > p.z)); --j) {
+            sorted[j + 1] = sorted[j];
+        }
+        sorted[j + 1] = p;
+    }
     std::array<glm::vec3, 17> hull{};
     int k = 0;
     for (int i = 0; i < count; ++i) {

@@ -42,7 +42,6 @@ constexpr float kArriveEpsilon = 0.05f;
 constexpr float kDirectRadius = 1.0f;
 constexpr float kSeparationMargin = 0.05f;
 constexpr float kSeparationWeight = 2.0f;
-constexpr int kNeighbourLimit = 24;
 
 glm::vec2 XZ(const glm::vec3& v) { return {v.x, v.z}; }
 
@@ -631,10 +630,24 @@ void NavigationSystem::StepTiles(MeshSlot& mesh) {
 // ---- the update ----
 
 void NavigationSystem::SyncAgents() {
-    for (std::size_t i = 0; i < agents_.size(); ++i) {
+    // Components first (the registry is one array), then their settings and transforms, fetched
+    // a few agents ahead: the objects lie all over the heap.
+    const std::size_t count = agents_.size();
+    components_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        components_[i] = static_cast<NavMeshAgent*>(ObjectRegistry::Resolve(agents_[i].component));
+    }
+    transforms_.assign(count, nullptr);
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count && components_[i + kAhead]) {
+            __builtin_prefetch(&components_[i + kAhead]->speed);
+            __builtin_prefetch(components_[i + kAhead]->Owner());
+        }
         AgentRecord& record = agents_[i];
-        const auto* agent = static_cast<NavMeshAgent*>(ObjectRegistry::Resolve(record.component));
+        NavMeshAgent* agent = components_[i];
         if (!agent) continue;
+        transforms_[i] = &agent->transform();
         const AgentSettings settings = ReadSettings(*agent);
         if (!(settings == record.settings)) {
             record.settings = settings;
@@ -714,7 +727,15 @@ void NavigationSystem::StepField(MeshSlot& mesh) {
     if (!field.building()) {
         const bool stale = !field.ready() || glm::length(field.goal() - target) > field.cellSize();
         if (mesh.maskChanged || (stale && (!field.ready() || mesh.framesSinceField >= kFramesBetweenFields))) {
-            if (field.StartBuild(target)) {
+            // The field needs to reach as far as the horde is.
+            points_.clear();
+            for (std::size_t i = 0; i < agents_.size(); ++i) {
+                const AgentRecord& record = agents_[i];
+                if (record.mover == AgentMover::Horde && MeshAt(record.mesh) == &mesh) {
+                    points_.push_back(XZ(record.position));
+                }
+            }
+            if (field.StartBuild(target, points_.data(), points_.size())) {
                 mesh.framesSinceField = 0;
                 mesh.maskChanged = false;
             }
@@ -754,25 +775,70 @@ void NavigationSystem::StepHorde(int meshIndex, float dt) {
     MeshSlot& mesh = *MeshAt(meshIndex);
     if (!mesh.hordeActive) return;
     const FlowField& field = mesh.field;
-    // Every agent of the mesh is a neighbour; only the horde steers.
+    // Every agent of the mesh is a neighbour; only the horde steers. Neighbours are read from a
+    // compact copy, not from the records.
     points_.clear();
+    neighbours_.clear();
     pointAgent_.clear();
     float maxRadius = 0.0f;
+    glm::vec2 lo(0.0f), hi(0.0f);
     for (std::size_t i = 0; i < agents_.size(); ++i) {
         const AgentRecord& record = agents_[i];
         if (record.mesh != meshIndex) continue;
-        points_.push_back(XZ(record.position));
+        const glm::vec2 p = XZ(record.position);
+        lo = points_.empty() ? p : glm::min(lo, p);
+        hi = points_.empty() ? p : glm::max(hi, p);
+        points_.push_back(p);
+        neighbours_.push_back({record.settings.radius, static_cast<std::int16_t>(record.settings.priority),
+                               record.mover == AgentMover::Horde});
         pointAgent_.push_back(static_cast<std::uint32_t>(i));
         maxRadius = std::max(maxRadius, record.settings.radius);
     }
-    grid_.Build(points_.data(), points_.size(), 2.0f * maxRadius + kSeparationMargin);
+    grid_.Build(points_.data(), points_.size(), 2.0f * maxRadius + kSeparationMargin, lo, hi);
     steer_.resize(points_.size());
+    // Separation: each overlapping pair pushes its two agents apart, the one that gives way (the
+    // less important: a higher priority number; and anyone beside an agent outside the horde,
+    // which does not move aside) taking the push; equals share it.
+    push_.assign(points_.size(), glm::vec2(0.0f));
+    grid_.ForEachPair(2.0f * maxRadius + kSeparationMargin,
+                      [&](std::uint32_t i, std::uint32_t j, const glm::vec2& d, float d2) {
+                          const Neighbour& a = neighbours_[i];
+                          const Neighbour& b = neighbours_[j];
+                          if (!a.horde && !b.horde) return;
+                          const float reach = a.radius + b.radius + kSeparationMargin;
+                          if (d2 >= reach * reach) return;
+                          float shareA = 0.0f, shareB = 0.0f;
+                          if (a.priority != b.priority) {
+                              (a.priority > b.priority ? shareA : shareB) = 1.0f;
+                          } else {
+                              shareA = b.horde ? 0.5f : 1.0f;
+                              shareB = a.horde ? 0.5f : 1.0f;
+                          }
+                          if (!a.horde) shareA = 0.0f;
+                          if (!b.horde) shareB = 0.0f;
+                          glm::vec2 away;
+                          float overlap;
+                          if (d2 < 1e-8f) {  // on the same spot: a fixed way apart for the pair
+                              away = i < j ? PairDirection(i, j) : -PairDirection(j, i);
+                              overlap = 1.0f;
+                          } else {
+                              const float distance = std::sqrt(d2);
+                              away = d / distance;
+                              overlap = (reach - distance) / reach;
+                          }
+                          push_[i] += away * (overlap * shareA);
+                          push_[j] -= away * (overlap * shareB);
+                      });
     const glm::vec2 target = XZ(mesh.target);
     const glm::vec2 fieldGoal = field.goal();
+    // While a newer field is on its way, agents closer to the old goal than it lies from the
+    // target walk straight at the target instead of gathering round the old goal.
+    const float lag = field.ready() ? glm::length(target - fieldGoal) : 0.0f;
+    const float direct = kDirectRadius + lag;
 
     for (std::size_t k = 0; k < points_.size(); ++k) {
+        if (!neighbours_[k].horde) continue;
         AgentRecord& a = agents_[pointAgent_[k]];
-        if (a.mover != AgentMover::Horde) continue;
         const AgentSettings& s = a.settings;
         const glm::vec2 p = points_[k];
         const float stop = std::max(s.stoppingDistance, kArriveEpsilon);
@@ -782,17 +848,16 @@ void NavigationSystem::StepHorde(int meshIndex, float dt) {
         glm::vec2 direction(0.0f);
         float remaining = std::min(toDestination, toTarget);
         if (!a.arrived) {
-            FlowField::Sample sample;
-            if (toTarget > kDirectRadius) sample = field.At(p);
-            if (sample.valid) {
+            FlowField::Sample sample = field.At(p);
+            if (sample.valid && sample.distance > direct) {
                 direction = sample.direction;
-                remaining = sample.distance + glm::length(target - fieldGoal);
+                remaining = sample.distance + lag;
             } else {
-                direction = (target - p) / toTarget;  // near the target, or before its first field
+                direction = (target - p) / toTarget;  // near the target, or off the field
                 remaining = toTarget;
             }
         }
-        a.remaining = a.arrived ? std::min(toDestination, toTarget) : remaining;
+        a.remaining = remaining;
         float speed = s.speed;
         if (s.autoBraking && !a.arrived) {
             const float slowDown = 2.0f * s.radius;
@@ -801,41 +866,22 @@ void NavigationSystem::StepHorde(int meshIndex, float dt) {
         }
         glm::vec2 wanted = direction * speed;
 
-        // Separation: push apart from overlapping neighbours, giving way to the more important.
-        glm::vec2 push(0.0f);
-        grid_.ForNear(p, kNeighbourLimit, [&](std::uint32_t other) {
-            if (other == k) return;
-            const AgentRecord& b = agents_[pointAgent_[other]];
-            const glm::vec2 d = p - points_[other];
-            const float reach = s.radius + b.settings.radius + kSeparationMargin;
-            const float distance2 = d.x * d.x + d.y * d.y;
-            if (distance2 >= reach * reach) return;
-            float share;
-            if (b.mover == AgentMover::Horde) {
-                share = b.settings.priority < s.priority ? 1.0f : b.settings.priority > s.priority ? 0.0f : 0.5f;
-            } else {
-                share = b.settings.priority <= s.priority ? 1.0f : 0.0f;  // it does not give way
-            }
-            if (share == 0.0f) return;
-            const float distance = std::sqrt(distance2);
-            const glm::vec2 away = distance > 1e-4f ? d / distance : PairDirection(a.slot, b.slot);
-            push += away * ((reach - distance) / reach) * share;
-        });
+        const glm::vec2 push = push_[k];
         wanted += push * (s.speed * kSeparationWeight);
-        const float wantedLength = glm::length(wanted);
-        if (wantedLength > s.speed) wanted *= s.speed / wantedLength;
+        const float wantedLength2 = wanted.x * wanted.x + wanted.y * wanted.y;
+        if (wantedLength2 > s.speed * s.speed) wanted *= s.speed / std::sqrt(wantedLength2);
         a.desiredVelocity = glm::vec3(wanted.x, 0.0f, wanted.y);
-        glm::vec2 velocity = XZ(a.velocity);
+        const glm::vec2 velocity = XZ(a.velocity);
         glm::vec2 change = wanted - velocity;
         const float maxChange = s.acceleration * dt;
-        const float changeLength = glm::length(change);
-        if (changeLength > maxChange) change *= maxChange / changeLength;
+        const float changeLength2 = change.x * change.x + change.y * change.y;
+        if (changeLength2 > maxChange * maxChange) change *= maxChange / std::sqrt(changeLength2);
         steer_[k] = velocity + change;
     }
 
     for (std::size_t k = 0; k < points_.size(); ++k) {
+        if (!neighbours_[k].horde) continue;
         AgentRecord& a = agents_[pointAgent_[k]];
-        if (a.mover != AgentMover::Horde) continue;
         const glm::vec2 from = points_[k];
         const glm::vec2 to = field.Constrain(from, steer_[k] * dt);
         const glm::vec2 actual = (to - from) / dt;
@@ -845,25 +891,46 @@ void NavigationSystem::StepHorde(int meshIndex, float dt) {
 }
 
 void NavigationSystem::WriteTransforms(float dt) {
+    float cachedSpeed = -1.0f, turnCos = 1.0f, turnSin = 0.0f;
     for (std::size_t i = 0; i < agents_.size(); ++i) {
         AgentRecord& record = agents_[i];
-        if (record.mover == AgentMover::None) continue;
-        auto* agent = static_cast<NavMeshAgent*>(ObjectRegistry::Resolve(record.component));
-        if (!agent) continue;
-        Transform& transform = agent->transform();
+        if (i + 8 < agents_.size() && transforms_[i + 8]) {
+            __builtin_prefetch(transforms_[i + 8]);
+            __builtin_prefetch(transforms_[i + 8]->Owner());
+        }
+        if (record.mover == AgentMover::None || !transforms_[i]) continue;
+        Transform& transform = *transforms_[i];
         transform.SetPosition(record.position);
-        record.written = transform.position();
+        record.written = record.position;
         const AgentSettings& s = record.settings;
         const float vx = record.velocity.x, vz = record.velocity.z;
-        if (!s.updateRotation || vx * vx + vz * vz < 0.01f) continue;
-        // Turn about the vertical axis towards the motion, at most angularSpeed this frame.
-        const glm::vec3 forward = transform.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
-        const float current = std::atan2(forward.x, forward.z);
-        const float wanted = std::atan2(vx, vz);
-        float turn = std::remainder(wanted - current, 6.2831853f);
-        const float maxTurn = glm::radians(s.angularSpeed) * dt;
-        turn = std::clamp(turn, -maxTurn, maxTurn);
-        transform.SetRotation(glm::angleAxis(current + turn, glm::vec3(0.0f, 1.0f, 0.0f)));
+        const float speed2 = vx * vx + vz * vz;
+        if (!s.updateRotation || speed2 < 0.01f) continue;
+        // Turn about the vertical axis towards the motion, at most angularSpeed this frame: the
+        // forward axis rotated on the ground plane as a unit complex number, no angles.
+        const glm::vec3 forward3 = transform.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+        glm::vec2 forward(forward3.x, forward3.z);
+        const float forwardLength = glm::length(forward);
+        forward = forwardLength > 1e-4f ? forward / forwardLength : glm::vec2(0.0f, 1.0f);
+        const glm::vec2 wanted = glm::vec2(vx, vz) / std::sqrt(speed2);
+        const float cosine = glm::dot(forward, wanted);
+        const float sine = forward.x * wanted.y - forward.y * wanted.x;  // wanted's angle past forward's
+        if (cosine > 0.9995f && std::abs(forward3.y) < 1e-4f) continue;  // within two degrees: leave it
+        if (s.angularSpeed != cachedSpeed) {
+            cachedSpeed = s.angularSpeed;
+            const float maxTurn = std::min(glm::radians(s.angularSpeed) * dt, 3.14159265f);
+            turnCos = std::cos(maxTurn);
+            turnSin = std::sin(maxTurn);
+        }
+        glm::vec2 facing = wanted;
+        if (cosine < turnCos) {
+            const float side = sine >= 0.0f ? turnSin : -turnSin;
+            facing = glm::vec2(forward.x * turnCos - forward.y * side, forward.x * side + forward.y * turnCos);
+        }
+        // The yaw whose forward (sin yaw, cos yaw) is `facing`, by half angles.
+        const float halfCos = std::sqrt(std::max(0.0f, (1.0f + facing.y) * 0.5f));
+        const float halfSin = std::copysign(std::sqrt(std::max(0.0f, (1.0f - facing.y) * 0.5f)), facing.x);
+        transform.SetRotation(glm::quat(halfCos, 0.0f, halfSin, 0.0f));
     }
 }
 

@@ -23,6 +23,7 @@ class Behaviour;
 class NavMeshAgent;
 class NavMeshObstacle;
 class Scene;
+class Transform;
 
 // The navigation of one run: the meshes of the loaded scenes, the enabled agents, the tile-cache
 // obstacles, and the once-per-frame update that moves the agents (an engine frame hook, before
@@ -46,8 +47,8 @@ public:
     static constexpr double kTargetHoldSeconds = 1.5;
     static constexpr int kHordeJoin = 8;
     static constexpr int kHordeLeave = 4;
-    static constexpr int kFieldCellsPerFrame = 6000;
-    static constexpr int kFramesBetweenFields = 6;
+    static constexpr int kFieldCellsPerFrame = 2500;
+    static constexpr int kFramesBetweenFields = 12;
     static constexpr float kDestinationReach = 4.0f;
 
     static NavigationSystem& Get();
@@ -155,8 +156,19 @@ private:
     NavigationStats stats_;
     // Scratch of the horde step, kept between frames.
     SeparationGrid grid_;
+    struct Neighbour {
+        float radius;
+        std::int16_t priority;
+        bool horde;
+    };
     std::vector<glm::vec2> points_;
+    std::vector<Neighbour> neighbours_;
     std::vector<std::uint32_t> pointAgent_;
+    std::vector<glm::vec2> push_;
+    // The agents' transforms, resolved once per update by SyncAgents and used by WriteTransforms
+    // in the same update (nothing in between runs game code); stale after it.
+    std::vector<Transform*> transforms_;
+    std::vector<NavMeshAgent*> components_;
     std::vector<glm::vec2> steer_;
 };
 

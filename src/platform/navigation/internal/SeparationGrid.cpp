@@ -1,37 +1,44 @@
 #include "platform/navigation/internal/SeparationGrid.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace platform {
 
-int SeparationGrid::CellOf(float v) const {
-    const float c = std::floor(v * inverseCell_);
-    if (!(c > -1.0e9f && c < 1.0e9f)) return 0;  // NaN or absurd: all in one cell
-    return static_cast<int>(c);
-}
-
-void SeparationGrid::Build(const glm::vec2* points, std::size_t count, float cellSize) {
-    inverseCell_ = 1.0f / std::max(cellSize, 1e-3f);
-    std::uint32_t buckets = 64;
-    while (buckets < count * 2) buckets <<= 1;
-    mask_ = buckets - 1;
-    if (bucketStart_.size() < buckets + 1) bucketStart_.resize(buckets + 1);
-    if (keys_.size() < count) keys_.resize(count);
+void SeparationGrid::Build(const glm::vec2* points, std::size_t count, float cellSize, const glm::vec2& min,
+                           const glm::vec2& max) {
+    float cell = std::max(cellSize, 1e-2f);
+    const float spanX = std::max(max.x - min.x, cell);
+    const float spanZ = std::max(max.y - min.y, cell);
+    while ((spanX / cell + 1.0f) * (spanZ / cell + 1.0f) > static_cast<float>(kMaxCells)) cell *= 2.0f;
+    minX_ = min.x;
+    minZ_ = min.y;
+    inverseCell_ = 1.0f / cell;
+    width_ = static_cast<int>(spanX / cell) + 1;
+    height_ = static_cast<int>(spanZ / cell) + 1;
+    const auto cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    if (cellStart_.size() < cells + 1) cellStart_.resize(cells + 1);
+    if (cellOf_.size() < count) cellOf_.resize(count);
     if (order_.size() < count) order_.resize(count);
-    std::fill(bucketStart_.begin(), bucketStart_.begin() + buckets + 1, 0u);
+    if (sorted_.size() < count) sorted_.resize(count);
+    if (sortedCell_.size() < count) sortedCell_.resize(count);
+    count_ = static_cast<std::uint32_t>(count);
+    std::fill(cellStart_.begin(), cellStart_.begin() + static_cast<std::ptrdiff_t>(cells + 1), 0u);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t key = Hash(CellOf(points[i].x), CellOf(points[i].y));
-        keys_[i] = key;
-        ++bucketStart_[key + 1];
+        const auto c = static_cast<std::uint32_t>(CellZ(points[i].y) * width_ + CellX(points[i].x));
+        cellOf_[i] = c;
+        ++cellStart_[c + 1];
     }
-    // Prefix sums: bucketStart_[b + 1] is the end of bucket b. Filling from the back moves it to
-    // the bucket's beginning (and keeps each bucket in index order); one shift left restores
-    // "bucket b spans [start[b], start[b + 1])".
-    for (std::uint32_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
-    for (std::size_t i = count; i-- > 0;) order_[--bucketStart_[keys_[i] + 1]] = static_cast<std::uint32_t>(i);
-    for (std::uint32_t b = 0; b < buckets; ++b) bucketStart_[b] = bucketStart_[b + 1];
-    bucketStart_[buckets] = static_cast<std::uint32_t>(count);
+    // Prefix sums: cellStart_[c + 1] is the end of cell c. Filling from the back moves it to the
+    // cell's beginning (and keeps each cell in index order); one shift left restores "cell c spans
+    // [start[c], start[c + 1])".
+    for (std::size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
+    for (std::size_t i = count; i-- > 0;) order_[--cellStart_[cellOf_[i] + 1]] = static_cast<std::uint32_t>(i);
+    for (std::size_t c = 0; c < cells; ++c) cellStart_[c] = cellStart_[c + 1];
+    cellStart_[cells] = static_cast<std::uint32_t>(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        sorted_[i] = points[order_[i]];
+        sortedCell_[i] = cellOf_[order_[i]];
+    }
 }
 
 }  // namespace platform
