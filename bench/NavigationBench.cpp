@@ -55,7 +55,7 @@ float Uniform(float lo, float hi) {
 }
 
 void BuildLevel(testsupport::TestWorld& world, int agents) {
-    auto& ground = world.Make("Ground").AddComponent<platform::NavMeshSurface>();
+    auto& ground = *world.Make("Ground").AddComponent<platform::NavMeshSurface>();
     ground.size = {100.0f, 0.0f, 100.0f};
     ground.agentRadius = 0.4f;
     const glm::vec3 rocks[] = {{12.0f, 0.0f, 12.0f},   {-12.0f, 0.0f, 12.0f}, {12.0f, 0.0f, -12.0f},
@@ -64,7 +64,7 @@ void BuildLevel(testsupport::TestWorld& world, int agents) {
     for (const glm::vec3& at : rocks) {
         platform::SceneObject& rock = world.Make("Rock");
         rock.transform().SetPosition(at + glm::vec3(0.0f, 1.5f, 0.0f));
-        rock.AddComponent<platform::NavMeshStaticObstacle>().size = {6.0f, 3.0f, 6.0f};
+        rock.AddComponent<platform::NavMeshStaticObstacle>()->size = {6.0f, 3.0f, 6.0f};
     }
     platform::SceneObject& target = world.Make("Target");
     target.AddComponent<Runner>();
@@ -75,7 +75,7 @@ void BuildLevel(testsupport::TestWorld& world, int agents) {
     while (static_cast<int>(chaser.agents.size()) < agents) {
         platform::SceneObject& enemy = world.Make("Enemy");
         enemy.transform().SetPosition({Uniform(-48.0f, 48.0f), 0.0f, Uniform(-48.0f, 48.0f)});
-        auto& agent = enemy.AddComponent<NavMeshAgent>();
+        auto& agent = *enemy.AddComponent<NavMeshAgent>();
         if (!agent.isOnNavMesh()) {  // landed on a rock
             world.engine().DestroyImmediate(enemy);
             continue;

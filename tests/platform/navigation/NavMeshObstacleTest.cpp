@@ -45,7 +45,7 @@ TEST(NavMeshObstacle, SwitchedOnItCutsTheMeshAndSwitchedOffItGivesItBack) {
     navtest::MakeGround(world, 24.0f, 24.0f);
     platform::SceneObject& turret = world.Make("Turret");
     turret.transform().SetPosition({0.0f, 1.0f, 0.0f});
-    auto& obstacle = turret.AddComponent<NavMeshObstacle>();
+    auto& obstacle = *turret.AddComponent<NavMeshObstacle>();
     obstacle.size = {2.0f, 2.0f, 6.0f};
     obstacle.SetEnabled(false);
     SettleTiles(world);
@@ -83,7 +83,7 @@ TEST(NavMeshObstacle, AgentsWalkRoundItWhileItIsOnAndStraightThroughWhenItIsOff)
     navtest::MakeGround(world, 24.0f, 24.0f);
     platform::SceneObject& turret = world.Make("Turret");
     turret.transform().SetPosition({0.0f, 1.0f, 0.0f});
-    auto& obstacle = turret.AddComponent<NavMeshObstacle>();
+    auto& obstacle = *turret.AddComponent<NavMeshObstacle>();
     obstacle.size = {2.0f, 2.0f, 6.0f};
     SettleTiles(world);
     const Footprint hole{{0.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 6.0f}};
@@ -119,7 +119,7 @@ TEST(NavMeshObstacle, MovingOrTurningItMovesTheHole) {
     navtest::MakeGround(world, 24.0f, 24.0f);
     platform::SceneObject& crate = world.Make("Crate");
     crate.transform().SetPosition({0.0f, 1.0f, 0.0f});
-    auto& obstacle = crate.AddComponent<NavMeshObstacle>();
+    auto& obstacle = *crate.AddComponent<NavMeshObstacle>();
     obstacle.size = {2.0f, 2.0f, 6.0f};
     SettleTiles(world);
     NavMeshHit hit;

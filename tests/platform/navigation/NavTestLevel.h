@@ -25,7 +25,7 @@ struct Footprint {
 
 // A flat ground of `size` (a plane at y = 0, centred on the origin) built with agent radius 0.5.
 inline platform::NavMeshSurface& MakeGround(testsupport::TestWorld& world, float sizeX = 30.0f, float sizeZ = 30.0f) {
-    auto& surface = world.Make("Ground").AddComponent<platform::NavMeshSurface>();
+    auto& surface = *world.Make("Ground").AddComponent<platform::NavMeshSurface>();
     surface.size = glm::vec3(sizeX, 0.0f, sizeZ);
     surface.agentRadius = 0.5f;
     return surface;
@@ -36,7 +36,7 @@ inline Footprint MakeStaticObstacle(testsupport::TestWorld& world, const glm::ve
                                     const glm::vec3& size) {
     platform::SceneObject& object = world.Make("Obstacle");
     object.transform().SetPosition(groundCenter + glm::vec3(0.0f, size.y * 0.5f, 0.0f));
-    auto& obstacle = object.AddComponent<platform::NavMeshStaticObstacle>();
+    auto& obstacle = *object.AddComponent<platform::NavMeshStaticObstacle>();
     obstacle.size = size;
     return {groundCenter, size};
 }
@@ -45,7 +45,7 @@ inline platform::NavMeshAgent& MakeAgent(testsupport::TestWorld& world, const gl
                                          std::string name = "Agent") {
     platform::SceneObject& object = world.Make(std::move(name));
     object.transform().SetPosition(position);
-    return object.AddComponent<platform::NavMeshAgent>();
+    return *object.AddComponent<platform::NavMeshAgent>();
 }
 
 inline float GroundDistance(const glm::vec3& a, const glm::vec3& b) {

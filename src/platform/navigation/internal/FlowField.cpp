@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/base/Assert.h"
 #include "platform/navigation/internal/NavMeshTiles.h"
 
 namespace platform {
@@ -202,6 +203,7 @@ bool FlowField::StartBuild(const glm::vec2& goal, const glm::vec2* users, std::s
 // entries pop later and are skipped, as the cell is frozen by then. Every walkable cell is
 // pushed at most once per neighbour, so the pool never runs out.
 void FlowField::Push(int cell, int key) {
+    STRONDEL_ASSERT(entryCount_ < entries_.size());
     if (entryCount_ >= entries_.size()) return;
     key = std::clamp(key, currentKey_, currentKey_ + kBuckets - 1);
     const auto bucket = static_cast<std::size_t>(key & (kBuckets - 1));
