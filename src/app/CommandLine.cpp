@@ -98,7 +98,7 @@ CommandLine::Options CommandLine::Parse(const std::vector<std::string>& argument
         } else if (flag == "--log-level") {
             platform::LogLevel level;
             if (!platform::Log::ParseLevel(value, level)) {
-                Fail("bad value for --log-level: '" + value + "' (info, warning, error or off)");
+                Fail("bad value for --log-level: '" + value + "' (debug, info, warning, error or off)");
             }
             options.logLevel = value;
             options.logLevelGiven = true;
@@ -145,7 +145,7 @@ std::string CommandLine::GeneralHelp() {
            "  --content DIR      the content folder (default: " +
            DefaultContentDir() +
            ")\n"
-           "  --log-level L      info, warning, error or off (default: info)\n"
+           "  --log-level L      debug, info, warning, error or off (default: info)\n"
            "  --help, -h         this text; `strondel <command> --help` for a command\n"
            "\n"
            "Bad flags give a one-line error and exit code 2; so does bad content.\n";
@@ -163,7 +163,7 @@ std::string CommandLine::CommandHelp(const std::string& command) {
                "  --content DIR      the content folder (default: " +
                DefaultContentDir() +
                ")\n"
-               "  --log-level L      info, warning, error or off\n";
+               "  --log-level L      debug, info, warning, error or off\n";
     }
     const std::string runFlags =
         "  --headless         no window: frames run on a virtual clock of 60 frames per second\n"
@@ -175,7 +175,7 @@ std::string CommandLine::CommandHelp(const std::string& command) {
         "  --content DIR      the content folder (default: " +
         DefaultContentDir() +
         ")\n"
-        "  --log-level L      info, warning, error or off\n"
+        "  --log-level L      debug, info, warning, error or off\n"
         "  --autoplay         the autopilot plays (not built yet: accepted and ignored)\n"
         "  --speed X          at most X times real time, from 0.001 to 1000000 (default: as fast as\n"
         "                     the machine goes)\n"

@@ -183,3 +183,19 @@ TEST(HeadlessRun, ARunKilledAtAnyMomentKeepsEveryWonLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Per-event chatter (a haptic impulse at every hit) is a debug line: out of the way unless asked for.
+TEST(HeadlessRun, DebugLinesReachStderrOnlyWhenAskedFor) {
+    testsupport::TempContent scratch;
+    const Outcome quiet = Strondel("run --headless --seconds 15 --prefs :memory:", scratch.base());
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.err.find("Haptic impulse"), std::string::npos);
+    EXPECT_NE(quiet.err.find("level 0 (Level01) started"), std::string::npos) << quiet.err;
+    const Outcome chatty = Strondel("run --headless --seconds 15 --prefs :memory: --log-level debug", scratch.base());
+    ASSERT_EQ(chatty.exitCode, 0) << chatty.err;
+    EXPECT_NE(chatty.err.find("Haptic impulse: light"), std::string::npos) << "the player is hit within 15 s";
+}
+
+}  // namespace

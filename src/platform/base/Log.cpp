@@ -34,6 +34,7 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(message.size()), message.data());
 }
 
+void Log::Debug(std::string_view message) { Write(LogLevel::Debug, message); }
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
@@ -55,7 +56,8 @@ void Log::SetStderrLevel(LogLevel level) { g_stderrLevel = level; }
 LogLevel Log::StderrLevel() { return g_stderrLevel; }
 
 bool Log::ParseLevel(std::string_view text, LogLevel& out) {
-    static constexpr LogLevel levels[] = {LogLevel::Info, LogLevel::Warning, LogLevel::Error, LogLevel::Off};
+    static constexpr LogLevel levels[] = {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error,
+                                         LogLevel::Off};
     for (LogLevel level : levels) {
         if (text == LevelName(level)) {
             out = level;
@@ -67,6 +69,8 @@ bool Log::ParseLevel(std::string_view text, LogLevel& out) {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return "debug";
         case LogLevel::Info:
             return "info";
         case LogLevel::Warning:

@@ -6,12 +6,14 @@
 
 namespace platform {
 
-enum class LogLevel { Info = 0, Warning = 1, Error = 2, Off = 3 };
+// Debug lines (per-event chatter such as the headless haptics) reach stderr only when asked for.
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3, Off = 4 };
 
 // Process-wide log: info, warning and error lines go to stderr (from the minimum level up) and
 // to every live LogCapture. Game texts are logged exactly as given, without decoration.
 class Log {
 public:
+    static void Debug(std::string_view message);
     static void Info(std::string_view message);
     static void Warning(std::string_view message);
     static void Error(std::string_view message);

@@ -40,7 +40,7 @@ public:
 private:
     std::vector<LogLine> lines_;
     std::size_t maxLines_;
-    std::size_t counts_[4] = {};  // by LogLevel
+    std::size_t counts_[5] = {};  // by LogLevel
 };
 
 }  // namespace platform

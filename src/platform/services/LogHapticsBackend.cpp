@@ -10,7 +10,7 @@ void LogHapticsBackend::Play(HapticImpulse impulse) {
     const auto index = static_cast<std::size_t>(impulse);
     if (index >= played_.size()) return;
     ++played_[index];
-    Log::Info(std::string("Haptic impulse: ") + HapticImpulseName(impulse));
+    Log::Debug(std::string("Haptic impulse: ") + HapticImpulseName(impulse));
 }
 
 std::size_t LogHapticsBackend::PlayedCount(HapticImpulse impulse) const {

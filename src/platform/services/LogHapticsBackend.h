@@ -7,7 +7,7 @@
 
 namespace platform {
 
-// The headless backend: each impulse is an info line "Haptic impulse: light" (medium, heavy) and
+// The headless backend: each impulse is a debug line "Haptic impulse: light" (medium, heavy) and
 // is counted, so a run or a test can see what would have vibrated.
 class LogHapticsBackend final : public HapticsBackend {
 public:
