@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "enemies/EnemyArg.h"
 #include "enemies/EnemyBase.h"
 #include "framework/MainManager.h"
@@ -389,4 +391,27 @@ TEST_F(WaveExecutorTest, TheAlternativeSpawnerWaitsTheStepsDelayBeforeTheNextSte
     EXPECT_EQ(steps.WaveEnemies.size(), 1u);
     world->Advance(0.2);
     EXPECT_EQ(steps.WaveEnemies.size(), 3u);
+}
+
+TEST_F(WaveExecutorTest, TheClosingSpawnAppearsAtTheDoorsAndJoinsTheWaveWithoutRaisingItsTotal) {
+    std::vector<glm::vec3> doors = {{-6, 0, 12}, {6, 0, 12}};
+    for (const glm::vec3& at : doors) {
+        platform::SceneObject& door = world->Make("Door");
+        door.transform().SetPosition(at);
+        spawns->DoorPose.emplace_back(&door.transform());
+    }
+    executor->ManualSpawn = Step(4);
+    Wave(0, {Step(1)});
+    StartLevel();
+    world->Advance(3.5);
+    ASSERT_EQ(executor->Enemies.size(), 1u);
+    executor->SpawnManual();
+    world->Advance(1.5);
+    ASSERT_EQ(executor->Enemies.size(), 5u);
+    EXPECT_EQ(executor->TotalEnemiesInWave, 1);
+    for (std::size_t i = 1; i < executor->Enemies.size(); ++i) {
+        const glm::vec3 at = executor->Enemies[i]->transform().position();
+        const bool atADoor = glm::distance(at, doors[0]) < 0.6f || glm::distance(at, doors[1]) < 0.6f;
+        EXPECT_TRUE(atADoor) << at.x << ", " << at.z;
+    }
 }
