@@ -14,11 +14,12 @@ public:
     // Level numbers in play order; each is an index into the authored levels.
     std::vector<std::int32_t> levels;
 
-    // {"levels":[0,1,2,3]}: no spaces, the form every run reads back.
+    // {"levels":[0,1,2,3]}: no spaces, the form every run reads back (the record's stored form,
+    // see platform/reflection/RecordJson.h).
     std::string ToJson() const;
-    // Reads exactly that shape (whitespace between tokens allowed): one object whose only member
-    // "levels" is an array of 32-bit integers. Anything else gives none, so a damaged store is
-    // noticed instead of half-read.
+    // Reads that shape (whitespace between tokens allowed): one object whose only member "levels"
+    // is an array of 32-bit integers; {} reads as an empty order. Anything else gives none, so a
+    // damaged store is noticed instead of half-read.
     static std::optional<LevelList> FromJson(std::string_view text);
 };
 

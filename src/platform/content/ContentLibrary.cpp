@@ -19,6 +19,7 @@
 #include "platform/content/internal/ContentDocument.h"
 #include "platform/content/internal/ContentReader.h"
 #include "platform/content/internal/JsonView.h"
+#include "platform/content/internal/PathStem.h"
 #include "platform/loop/Engine.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/reflection/TypeRegistry.h"
@@ -123,11 +124,6 @@ bool ReadText(const fs::path& file, std::string& out) {
     text << in.rdbuf();
     out = text.str();
     return static_cast<bool>(in) || in.eof();
-}
-
-std::string Stem(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 const Json& Native(const ContentDocument& document) { return *static_cast<const Json*>(document.root().native()); }
@@ -328,7 +324,7 @@ void ContentLibrary::Impl::LoadAssets(ContentCheck& check) {
                 std::string("expected an object of fields, got ") + JsonView::FromNative(&doc["fields"]).KindName());
         }
         if (bad) continue;
-        entry->asset->SetName(Stem(assetPath));
+        entry->asset->SetName(PathStem(assetPath));
         assetsByPath.emplace(assetPath, entry.get());
         assetList.push_back(entry->asset.get());
         entryOf.emplace(entry->asset.get(), entry.get());
@@ -366,7 +362,7 @@ void ContentLibrary::Impl::LoadScenes(ContentLibrary& self, ContentCheck& check)
         if (!tree) continue;
         SceneEntry entry;
         entry.path = "scenes/" + f.path;
-        entry.name = Stem(f.path);
+        entry.name = PathStem(f.path);
         entry.file = file;
         entry.tree = std::move(tree);
         if (auto [it, inserted] = fileByName.emplace(entry.name, file); !inserted) {

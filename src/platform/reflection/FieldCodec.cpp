@@ -7,11 +7,18 @@
 
 namespace platform {
 
+namespace {
+// Halfway between the largest float and the next power of two: every double below it rounds to a
+// finite float. The shortest text of the largest float (3.4028235e38) reads as a double a little
+// above FLT_MAX, so FLT_MAX itself is not the bound.
+constexpr double kFloatRoundsToFinite = static_cast<double>(FLT_MAX) + 0x1p103;
+}  // namespace
+
 float detail::ReadFloat(const JsonView& value, ContentReader& reader) {
     if (!value.IsNumber()) reader.FailKind(value, "a number");
     const double d = value.AsDouble();
-    if (!(std::fabs(d) <= static_cast<double>(FLT_MAX)))
-        reader.Fail("value " + value.Dump() + " is out of range for float");
+    if (!(std::fabs(d) < kFloatRoundsToFinite)) reader.Fail("value " + value.Dump() + " is out of range for float");
+    if (std::fabs(d) > static_cast<double>(FLT_MAX)) return std::signbit(d) ? -FLT_MAX : FLT_MAX;
     return static_cast<float>(d);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/objects/Handle.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/SceneObject.h"
+#include "platform/reflection/internal/JsonWriter.h"
 
 namespace platform {
 
@@ -25,15 +26,39 @@ namespace platform {
 //   template <> struct FieldCodec<Curve> {
 //       static void Read(const JsonView& value, Curve& out, ContentReader& reader);
 //   };
-// The primary template reads registered record types (plain structs registered with
-// TypeKind::Record) member by member from a JSON object.
+// A type that also has a stored form (RecordJson) adds a static Write(const T&, JsonWriter&)
+// writing what Read reads back. The primary template reads and writes registered record types
+// (plain structs registered with TypeKind::Record) member by member as a JSON object.
 template <class T, class Enable = void>
 struct FieldCodec {
     static_assert(std::is_class_v<T>, "no content codec for this field type: add a FieldCodec specialisation");
+    using StoredRecord = T;
     static void Read(const JsonView& value, T& out, ContentReader& reader) {
         reader.ReadRecord(std::type_index(typeid(T)), &out, value, Object::TypeNameOf<T>());
     }
+    static void Write(const T& value, JsonWriter& writer) {
+        writer.WriteRecord(std::type_index(typeid(T)), &value, Object::TypeNameOf<T>());
+    }
 };
+
+namespace detail {
+// Whether values of type T have a stored form: their codec writes them.
+template <class T>
+concept HasStoredForm = requires(const T& value, JsonWriter& writer) {
+    FieldCodec<T>::Write(value, writer);
+};
+
+// The record type a value of type T holds (itself, or as the elements of a vector), void if none:
+// RecordJson checks that its fields have a stored form too.
+template <class T, class Enable = void>
+struct StoredRecordOf {
+    using Type = void;
+};
+template <class T>
+struct StoredRecordOf<T, std::void_t<typename FieldCodec<T>::StoredRecord>> {
+    using Type = typename FieldCodec<T>::StoredRecord;
+};
+}  // namespace detail
 
 template <>
 struct FieldCodec<bool> {
@@ -41,6 +66,7 @@ struct FieldCodec<bool> {
         if (!value.IsBool()) reader.FailKind(value, "a boolean");
         out = value.AsBool();
     }
+    static void Write(bool value, JsonWriter& writer) { writer.Bool(value); }
 };
 
 template <class T>
@@ -48,7 +74,9 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
     static void Read(const JsonView& value, T& out, ContentReader& reader) {
         if (!value.IsNumber()) reader.FailKind(value, "an integer");
         std::int64_t v = 0;
-        if (!value.TryInt64(v)) reader.Fail("expected an integer, got " + value.Dump());
+        if ((reader.strictIntegers() && !value.IsInteger()) || !value.TryInt64(v)) {
+            reader.Fail("expected an integer, got " + value.Dump());
+        }
         if constexpr (std::is_unsigned_v<T>) {
             if (v < 0 || static_cast<std::uint64_t>(v) > std::numeric_limits<T>::max()) {
                 reader.Fail("value " + value.Dump() + " is out of range for " + Object::TypeNameOf<T>());
@@ -60,6 +88,13 @@ struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T
             }
         }
         out = static_cast<T>(v);
+    }
+    static void Write(T value, JsonWriter& writer) {
+        if constexpr (std::is_unsigned_v<T>) {
+            writer.UInt(value);
+        } else {
+            writer.Int(value);
+        }
     }
 };
 
@@ -79,6 +114,13 @@ struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
             out = static_cast<T>(value.AsDouble());
         }
     }
+    static void Write(T value, JsonWriter& writer) {
+        if constexpr (std::is_same_v<T, float>) {
+            writer.Float(value);
+        } else {
+            writer.Double(static_cast<double>(value));
+        }
+    }
 };
 
 template <>
@@ -87,6 +129,7 @@ struct FieldCodec<std::string> {
         if (!value.IsString()) reader.FailKind(value, "a string");
         out = value.AsString();
     }
+    static void Write(const std::string& value, JsonWriter& writer) { writer.String(value); }
 };
 
 // Enumerations must be registered (STRONDEL_REGISTER_ENUM) with their value names.
@@ -94,6 +137,9 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
     static void Read(const JsonView& value, T& out, ContentReader& reader) {
         out = static_cast<T>(reader.ReadEnum(std::type_index(typeid(T)), value, Object::TypeNameOf<T>()));
+    }
+    static void Write(T value, JsonWriter& writer) {
+        writer.WriteEnum(std::type_index(typeid(T)), static_cast<std::int64_t>(value), Object::TypeNameOf<T>());
     }
 };
 
@@ -110,6 +156,15 @@ void ReadFloats(const JsonView& value, float* out, ContentReader& reader) {
         out[i] = ReadFloat(value[static_cast<std::size_t>(i)], reader);
     }
 }
+template <int N>
+void WriteFloats(const float* values, JsonWriter& writer) {
+    writer.BeginArray();
+    for (int i = 0; i < N; ++i) {
+        JsonWriter::Scope scope(writer, static_cast<std::size_t>(i));
+        writer.Float(values[i]);
+    }
+    writer.EndArray();
+}
 }  // namespace detail
 
 template <>
@@ -117,18 +172,21 @@ struct FieldCodec<glm::vec2> {
     static void Read(const JsonView& value, glm::vec2& out, ContentReader& reader) {
         detail::ReadFloats<2>(value, &out.x, reader);
     }
+    static void Write(const glm::vec2& value, JsonWriter& writer) { detail::WriteFloats<2>(&value.x, writer); }
 };
 template <>
 struct FieldCodec<glm::vec3> {
     static void Read(const JsonView& value, glm::vec3& out, ContentReader& reader) {
         detail::ReadFloats<3>(value, &out.x, reader);
     }
+    static void Write(const glm::vec3& value, JsonWriter& writer) { detail::WriteFloats<3>(&value.x, writer); }
 };
 template <>
 struct FieldCodec<glm::vec4> {
     static void Read(const JsonView& value, glm::vec4& out, ContentReader& reader) {
         detail::ReadFloats<4>(value, &out.x, reader);
     }
+    static void Write(const glm::vec4& value, JsonWriter& writer) { detail::WriteFloats<4>(&value.x, writer); }
 };
 
 // A rotation: [x, y, z] Euler angles in degrees, or a quaternion [x, y, z, w].
@@ -139,6 +197,7 @@ struct FieldCodec<glm::quat> {
 
 template <class T, class A>
 struct FieldCodec<std::vector<T, A>> {
+    using StoredRecord = typename detail::StoredRecordOf<T>::Type;
     static void Read(const JsonView& value, std::vector<T, A>& out, ContentReader& reader) {
         if (!value.IsArray()) reader.FailKind(value, "an array");
         out.clear();
@@ -149,6 +208,14 @@ struct FieldCodec<std::vector<T, A>> {
             FieldCodec<T>::Read(value[i], item, reader);
             out.push_back(std::move(item));
         }
+    }
+    static void Write(const std::vector<T, A>& values, JsonWriter& writer) requires detail::HasStoredForm<T> {
+        writer.BeginArray();
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            JsonWriter::Scope scope(writer, i);
+            FieldCodec<T>::Write(values[i], writer);
+        }
+        writer.EndArray();
     }
 };
 

@@ -193,10 +193,18 @@ public:
     template <class F, class C>
     TypeBuilder& Field(std::string name, F C::*member) {
         static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered type or a base");
-        info_->AddField(FieldInfo(std::move(name), Object::TypeNameOf<F>(),
-                                  [member](void* self, const JsonView& value, ContentReader& reader) {
-                                      FieldCodec<F>::Read(value, static_cast<T*>(self)->*member, reader);
-                                  }));
+        FieldInfo::Writer write;
+        if constexpr (detail::HasStoredForm<F>) {
+            write = [member](const void* self, JsonWriter& writer) {
+                FieldCodec<F>::Write(static_cast<const T*>(self)->*member, writer);
+            };
+        }
+        info_->AddField(FieldInfo(
+            std::move(name), Object::TypeNameOf<F>(),
+            [member](void* self, const JsonView& value, ContentReader& reader) {
+                FieldCodec<F>::Read(value, static_cast<T*>(self)->*member, reader);
+            },
+            std::move(write), typeid(typename detail::StoredRecordOf<F>::Type)));
         return *this;
     }
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/PlatformError.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/internal/PathStem.h"
 #include "platform/loop/Engine.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/objects/Transform.h"
@@ -10,11 +11,6 @@
 
 namespace platform {
 namespace {
-
-std::string Stem(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Instantiations running inside the created and enabled callbacks of other instantiations.
 int g_depth = 0;
@@ -35,7 +31,7 @@ public:
 }  // namespace
 
 Template::Template(std::string path, std::unique_ptr<ObjectTree> tree, ContentLibrary& library)
-    : Object(Stem(path)), path_(std::move(path)), tree_(std::move(tree)), library_(&library) {}
+    : Object(PathStem(path)), path_(std::move(path)), tree_(std::move(tree)), library_(&library) {}
 
 Template::~Template() = default;
 

@@ -54,6 +54,11 @@ public:
     ContentCheck* sink() const { return sink_; }
     void Report(const ContentError& error);
 
+    // Stored records (RecordJson) are written by the engine, so an integer field takes integer
+    // text only there; hand-authored content may also write a whole number as 2.0 or 1e2.
+    void SetStrictIntegers(bool strict) { strictIntegers_ = strict; }
+    bool strictIntegers() const { return strictIntegers_; }
+
     // Scene and template files: the objects and components named by "id" in the file.
     void SetLocalIds(const std::unordered_map<std::string, Object*>* ids) { ids_ = ids; }
 
@@ -73,6 +78,7 @@ private:
     ContentLibrary* library_ = nullptr;
     std::vector<std::string> segments_;
     ContentCheck* sink_ = nullptr;
+    bool strictIntegers_ = false;
     const std::unordered_map<std::string, Object*>* ids_ = nullptr;
 };
 
