@@ -54,6 +54,7 @@ void WriteContent(testsupport::TempContent& content) {
     content.Write("assets/PoolTable.json", R"({"type": "ScriptablePooling", "fields": {"poolObjects": [
         {"objectPrefab": {"template": "Model"}, "poolName": "Currency", "objectCount": 10, "goBackOnDisable": true},
         {"objectPrefab": {"template": "Shell"}, "poolName": "EnemyBase", "objectCount": 10, "goBackOnDisable": true}]}})");
+    content.Write("templates/Boss.json", R"({"root": {"name": "Boss"}})");
     content.Write("assets/Grunt.json",
                   R"({"type": "EnemyData", "fields": {"EnemyModel": "Currency", "DeadModel": "Currency",
         "HealtByGameLevel": [100], "DamageByGameLevel": [0], "SpeedByGameLevel": [0]}})");
@@ -414,4 +415,37 @@ TEST_F(WaveExecutorTest, TheClosingSpawnAppearsAtTheDoorsAndJoinsTheWaveWithoutR
         const bool atADoor = glm::distance(at, doors[0]) < 0.6f || glm::distance(at, doors[1]) < 0.6f;
         EXPECT_TRUE(atADoor) << at.x << ", " << at.z;
     }
+}
+
+TEST_F(WaveExecutorTest, TheBossComesThreeSecondsAfterItsAnnouncementOnceAndDeathsThenCountNothing) {
+    executor->BossStateTriggered = true;
+    chapter.LevelBoss = content.library().FindTemplate("Boss");
+    Wave(0, {Step(2)});
+    Wave(1, {Step(1)});
+    StartLevel();
+    world->Advance(4.5);
+    Kill(1);
+    EXPECT_EQ(heard.alerts, std::vector<bool>{false}) << "one enemy still alive";
+    Kill(1);
+    EXPECT_EQ(heard.alerts, (std::vector<bool>{false, true}));
+    world->Advance(2.9);
+    EXPECT_FALSE(executor->bossSpawned);
+    world->Advance(0.2);
+    ASSERT_TRUE(executor->bossSpawned);
+    platform::SceneObject* boss = executor->BossInstance.Get();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(igm->Boss.Get(), boss);
+    EXPECT_TRUE(igm->BossTime);
+    EXPECT_TRUE(executor->finished);
+    const glm::vec3 at = boss->transform().position();
+    EXPECT_NEAR(glm::length(glm::vec2(at.x, at.z)), 8.0f, 1e-4f) << "at one of the spawn points";
+    executor->DoBoss();
+    EXPECT_EQ(executor->BossInstance.Get(), boss) << "once per level";
+    const int kills = params.STORE_EnemyKills;
+    EnemyArg late;
+    bus->InvokeEvent(EventTypes::OnEnemyDeath, &late);
+    EXPECT_EQ(params.STORE_EnemyKills, kills);
+    world->Advance(10.0);
+    EXPECT_EQ(chapter.Index, 0) << "no second wave";
+    EXPECT_EQ(heard.alerts.size(), 2u);
 }
