@@ -449,3 +449,30 @@ TEST_F(WaveExecutorTest, TheBossComesThreeSecondsAfterItsAnnouncementOnceAndDeat
     EXPECT_EQ(chapter.Index, 0) << "no second wave";
     EXPECT_EQ(heard.alerts.size(), 2u);
 }
+
+TEST_F(WaveExecutorTest, AShellRemovedDuringSetOffTheMeshIsNeitherActivatedNorCounted) {
+    // Door points are not tested against the mesh: this one lies far off it.
+    platform::SceneObject& door = world->Make("Door");
+    door.transform().SetPosition({50.0f, 0.0f, 0.0f});
+    spawns->DoorPose.emplace_back(&door.transform());
+    executor->ManualSpawn = Step(3);
+    Wave(0, {Step(1)});
+    Wave(1, {Step(1)});
+    StartLevel();
+    world->Advance(3.5);
+    ASSERT_EQ(executor->Enemies.size(), 1u);
+    int deaths = 0;
+    struct Count {
+        int* n;
+        void Heard(EventArgs*) { ++*n; }
+    } count{&deaths};
+    bus->Register(EventTypes::OnEnemyDeath, Listener::Of<&Count::Heard>(&count));
+    executor->SpawnManual();
+    world->Advance(1.5);
+    EXPECT_EQ(deaths, 3) << "each shell off the mesh is reported dead by Set";
+    EXPECT_EQ(executor->Enemies.size(), 1u) << "and none joins the wave";
+    EXPECT_EQ(executor->waveKills, 0);
+    Kill(1);
+    EXPECT_EQ(heard.alerts.size(), 2u) << "the wave is cleared by its own enemy's death";
+    bus->Unregister(EventTypes::OnEnemyDeath, Listener::Of<&Count::Heard>(&count));
+}
