@@ -161,3 +161,25 @@ BENCHMARK(BM_DetourCrowdChase)
     ->Complexity(benchmark::oN);
 
 }  // namespace
+
+namespace {
+
+// Building the 100 x 100 level's mesh (cell size 0.2, eight rocks) and its flow-field grid, as a
+// level load does.
+void BM_BuildLevelMesh(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            testsupport::TestWorld world;
+            BuildLevel(world, 0);
+            state.ResumeTiming();
+            benchmark::DoNotOptimize(NavMesh::HasMesh());
+            state.PauseTiming();
+            state.counters["mesh_build_ms"] = NavMesh::Stats().lastMeshBuildMilliseconds;
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuildLevelMesh)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -27,8 +27,11 @@ namespace platform {
 // transform. Settings are read at every update, so a change applies from the next frame.
 //
 // Who moves it: an agent heading for a destination of its own moves on DetourCrowd; one of many
-// whose destinations follow one shared target (a horde chasing the player) moves on a flow field
-// towards that target's newest position. Game code sees the same operations either way.
+// (eight or more) whose destinations follow one moving target (a horde chasing the player, each
+// re-targeting now and then) moves on a flow field towards the newest of those destinations, and
+// stops within its stopping distance of its own destination or of that newest one. Game code sees
+// the same operations either way; the one difference is that a horde agent between two
+// re-targetings already heads for where the target went.
 //
 // Disabled, off the mesh, or with its scene's mesh unloaded, the agent does not move and answers
 // false, zero or its last destination. Nothing here calls back into game code.

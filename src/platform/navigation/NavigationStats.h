@@ -14,6 +14,8 @@ struct NavigationStats {
     int hordeAgents = 0;            // moving on a flow field
     int fieldCellsLastFrame = 0;    // cells of flow-field rebuild done in the last update
     std::uint64_t fieldBuilds = 0;  // flow fields completed since the run started
+    std::uint64_t meshBuilds = 0;   // navigation meshes built since the run started
+    double lastMeshBuildMilliseconds = 0.0;
 };
 
 }  // namespace platform

@@ -181,3 +181,52 @@ TEST(Horde, WithTheHordeSwitchedOffTheSameChaseRunsOnDetour) {
         EXPECT_LT(GroundDistance(agent->transform().position(), target), 8.0f);
     }
 }
+
+TEST(Horde, HordeAgentsDestroyedOrDisabledMidChaseLeaveTheOthersChasing) {
+    TestWorld world;
+    navtest::MakeGround(world, 40.0f, 40.0f);
+    Chase chase = MakeChase(world, 24, {-14.0f, 0.0f, 0.0f});
+    chase.target->GetComponent<Wanderer>()->SetEnabled(false);
+    chase.target->transform().SetPosition({12.0f, 0.0f, 0.0f});
+    auto& agents = chase.chaser->agents;
+    world.Step(20);
+    ASSERT_EQ(NavigationSystem::Get().MoverOf(*agents[0]), AgentMover::Horde);
+    for (std::size_t i = 0; i < agents.size(); i += 4) world.engine().Destroy(agents[i]->gameObject());
+    agents[1]->SetEnabled(false);
+    world.engine().DestroyImmediate(agents[2]->gameObject());
+    world.Step(10);
+    agents[3]->gameObject().SetActive(false);
+    world.Step(60 * 8);
+    int chasing = 0;
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        if (i % 4 == 0 || i == 2) {
+            EXPECT_FALSE(agents[i]);
+            continue;
+        }
+        if (i == 1 || i == 3) continue;
+        ++chasing;
+        EXPECT_LT(GroundDistance(agents[i]->transform().position(), {12.0f, 0.0f, 0.0f}), 4.0f) << "agent " << i;
+    }
+    EXPECT_EQ(chasing, 15);
+    EXPECT_EQ(NavMesh::Stats().hordeAgents, 15);
+}
+
+TEST(Horde, DestinationsSetApartAtTheSameMomentAreNotOneTarget) {
+    TestWorld world;
+    navtest::MakeGround(world, 40.0f, 40.0f);
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 12; ++i) {
+        NavMeshAgent& agent = navtest::MakeAgent(world, {-10.0f, 0.0f, -6.0f + static_cast<float>(i)});
+        agent.stoppingDistance = 0.1f;
+        ASSERT_TRUE(agent.SetDestination({10.0f, 0.0f, -6.0f + static_cast<float>(i)}));  // a line of slots
+        agents.push_back(&agent);
+    }
+    world.Step(60 * 8);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_NE(NavigationSystem::Get().MoverOf(*agents[static_cast<std::size_t>(i)]), AgentMover::Horde);
+        EXPECT_LT(GroundDistance(agents[static_cast<std::size_t>(i)]->transform().position(),
+                                 {10.0f, 0.0f, -6.0f + static_cast<float>(i)}),
+                  0.5f)
+            << "each nearer its own slot than the next one: " << i;
+    }
+}

@@ -148,10 +148,11 @@ TEST(NavMeshBuild, ASteepSurfaceIsNotWalkable) {
 TEST(NavMeshBuild, ALoadedSceneBuildsItsMeshFromItsContentAndTakesItAwayWhenItUnloads) {
     TestWorld world;
     testsupport::TempContent content;
+    // The agent comes first: it is enabled, and asks for the mesh, before the surfaces are.
     content.Write("scenes/Level.json", R"({"objects": [
+        {"name": "Walker", "transform": {"position": [-5, 0.5, 0]}, "components": [{"type": "NavMeshAgent", "fields": {"speed": 6, "avoidancePriority": 7}}]},
         {"name": "Ground", "components": [{"type": "NavMeshSurface", "fields": {"size": [40, 0, 40], "agentRadius": 0.4}}]},
-        {"name": "Rock", "transform": {"position": [5, 1, 0]}, "components": [{"type": "NavMeshStaticObstacle", "fields": {"size": [2, 2, 2]}}]},
-        {"name": "Walker", "transform": {"position": [-5, 0.5, 0]}, "components": [{"type": "NavMeshAgent", "fields": {"speed": 6, "avoidancePriority": 7}}]}]})");
+        {"name": "Rock", "transform": {"position": [5, 1, 0]}, "components": [{"type": "NavMeshStaticObstacle", "fields": {"size": [2, 2, 2]}}]}]})");
     content.LoadOrThrow();
     auto load = world.engine().scenes().LoadSceneAsync("scenes/Level");
     for (int i = 0; i < 10 && !load->isDone(); ++i) world.Step();
@@ -167,6 +168,8 @@ TEST(NavMeshBuild, ALoadedSceneBuildsItsMeshFromItsContentAndTakesItAwayWhenItUn
     EXPECT_NEAR(walker->transform().position().y, 0.0f, 0.15f) << "placed on the ground";
     NavMeshHit hit;
     EXPECT_FALSE(NavMesh::SamplePosition({5.0f, 0.0f, 0.0f}, hit, 1.0f)) << "the rock is a hole";
+    world.Step(3);
+    EXPECT_EQ(NavMesh::Stats().meshBuilds, 1u) << "built once, with everything the scene holds";
     EXPECT_TRUE(NavMesh::SamplePosition({5.0f, 0.0f, 6.0f}, hit, 1.0f));
 
     auto unload = world.engine().scenes().UnloadSceneAsync("scenes/Level");

@@ -113,3 +113,32 @@ TEST(NavMeshObstacle, AgentsWalkRoundItWhileItIsOnAndStraightThroughWhenItIsOff)
     EXPECT_LT(navtest::GroundDistance(agent.transform().position(), {-6.0f, 0.0f, 0.0f}), 0.3f);
     EXPECT_LT(widest, 0.5f) << "straight through where the obstacle was";
 }
+
+TEST(NavMeshObstacle, MovingOrTurningItMovesTheHole) {
+    TestWorld world;
+    navtest::MakeGround(world, 24.0f, 24.0f);
+    platform::SceneObject& crate = world.Make("Crate");
+    crate.transform().SetPosition({0.0f, 1.0f, 0.0f});
+    auto& obstacle = *crate.AddComponent<NavMeshObstacle>();
+    obstacle.size = {2.0f, 2.0f, 6.0f};
+    SettleTiles(world);
+    NavMeshHit hit;
+    auto onMesh = [&hit](float x, float z) { return NavMesh::SamplePosition({x, 0.0f, z}, hit, 0.3f); };
+    EXPECT_FALSE(onMesh(0.0f, 2.5f));
+    EXPECT_TRUE(onMesh(6.0f, 2.5f));
+
+    crate.transform().SetPosition({6.0f, 1.0f, 0.0f});
+    SettleTiles(world);
+    EXPECT_TRUE(onMesh(0.0f, 2.5f)) << "the old place is given back";
+    EXPECT_FALSE(onMesh(6.0f, 2.5f));
+
+    // Turned 30 degrees about the vertical axis, its long side runs along (sin 30, 0, cos 30).
+    crate.transform().SetPosition({0.0f, 1.0f, 0.0f});
+    crate.transform().SetEulerAngles({0.0f, 30.0f, 0.0f});
+    SettleTiles(world);
+    const glm::vec3 along = crate.transform().forward() * 2.5f;
+    EXPECT_NEAR(along.x, 1.25f, 1e-3f);
+    EXPECT_FALSE(onMesh(along.x, along.z)) << "along its turned length";
+    EXPECT_TRUE(onMesh(-along.x, along.z)) << "not along the mirror of it";
+    EXPECT_TRUE(onMesh(6.0f, 2.5f));
+}

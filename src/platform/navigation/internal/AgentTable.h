@@ -5,6 +5,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/base/Assert.h"
 #include "platform/navigation/internal/NavMeshTiles.h"
 #include "platform/objects/ObjectId.h"
 
@@ -71,6 +72,7 @@ public:
             slots_.push_back({});
         }
         Slot& s = slots_[slot];
+        STRONDEL_ASSERT(!s.live);
         s.dense = static_cast<std::uint32_t>(dense_.size());
         s.live = true;
         dense_.push_back({});
@@ -89,6 +91,7 @@ public:
         if (!Find(id)) return;
         Slot& s = slots_[id.slot];
         const std::uint32_t hole = s.dense;
+        STRONDEL_ASSERT(hole < dense_.size() && dense_[hole].slot == id.slot);
         if (hole + 1 != dense_.size()) {
             dense_[hole] = dense_.back();
             slots_[dense_[hole].slot].dense = hole;

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/base/Assert.h"
 #include "platform/navigation/internal/NavMeshTiles.h"
 
 namespace platform {
@@ -141,63 +142,6 @@ glm::vec2 FlowField::Centre(int x, int z) const {
     return {originX_ + (static_cast<float>(x) + 0.5f) * cell_, originZ_ + (static_cast<float>(z) + 0.5f) * cell_};
 }
 
-int FlowField::CellIndex(const glm::vec2& point) const {
-    const float fx = (point.x - originX_) * inverseCell_;
-    const float fz = (point.y - originZ_) * inverseCell_;
-    if (!(fx >= 0.0f) || !(fz >= 0.0f)) return -1;  // NaN too
-    const int x = static_cast<int>(fx);
-    const int z = static_cast<int>(fz);
-    if (x >= width_ || z >= height_) return -1;
-    return z * width_ + x;
-}
-
-bool FlowField::Walkable(const glm::vec2& point) const {
-    const int index = CellIndex(point);
-    return index >= 0 && walkable_[static_cast<std::size_t>(index)];
-}
-
-float FlowField::Height(const glm::vec2& point, float fallback) const {
-    const int index = CellIndex(point);
-    if (index < 0 || !centreIn_[static_cast<std::size_t>(index)]) return fallback;
-    return heights_[static_cast<std::size_t>(index)];
-}
-
-int FlowField::Level(const glm::vec2& point) const {
-    const int index = CellIndex(point);
-    if (index < 0) return 0;
-    const auto i = static_cast<std::size_t>(index);
-    return walkable_[i] ? 2 : centreIn_[i] ? 1 : 0;
-}
-
-glm::vec2 FlowField::Constrain(const glm::vec2& from, const glm::vec2& delta) const {
-    const float length2 = delta.x * delta.x + delta.y * delta.y;
-    if (!(length2 > 0.0f)) return from;
-    const float halfCell = 0.5f * cell_;
-    const int steps =
-        length2 <= halfCell * halfCell ? 1 : std::max(1, static_cast<int>(std::ceil(std::sqrt(length2) / halfCell)));
-    const glm::vec2 step = delta / static_cast<float>(steps);
-    glm::vec2 p = from;
-    int level = Level(p);
-    for (int i = 0; i < steps; ++i) {
-        // Never down: from a walkable cell only into walkable ones, from the mesh's rim only onto
-        // the mesh, and from off the mesh (a hole just carved under the agent) anywhere.
-        glm::vec2 q = p + step;
-        int reached = Level(q);
-        if (reached < level) {
-            q = glm::vec2(p.x + step.x, p.y);
-            reached = Level(q);
-            if (reached < level) {
-                q = glm::vec2(p.x, p.y + step.y);
-                reached = Level(q);
-                if (reached < level) break;
-            }
-        }
-        p = q;
-        level = reached;
-    }
-    return p;
-}
-
 // ---- building ----
 
 bool FlowField::StartBuild(const glm::vec2& goal, const glm::vec2* users, std::size_t userCount) {
@@ -259,6 +203,7 @@ bool FlowField::StartBuild(const glm::vec2& goal, const glm::vec2* users, std::s
 // entries pop later and are skipped, as the cell is frozen by then. Every walkable cell is
 // pushed at most once per neighbour, so the pool never runs out.
 void FlowField::Push(int cell, int key) {
+    STRONDEL_ASSERT(entryCount_ < entries_.size());
     if (entryCount_ >= entries_.size()) return;
     key = std::clamp(key, currentKey_, currentKey_ + kBuckets - 1);
     const auto bucket = static_cast<std::size_t>(key & (kBuckets - 1));
@@ -327,40 +272,6 @@ bool FlowField::Advance(int budget, int& cellsDone) {
         }
     }
     return false;
-}
-
-// ---- sampling ----
-
-glm::vec2 FlowField::CellDirection(std::size_t cell) const {
-    // Upwind differences: towards the lower neighbour on each axis, none where both are higher.
-    // Cells off the field are far, so the way never leads into them.
-    const auto w = static_cast<std::size_t>(width_);
-    const float t = field_[cell];
-    const float left = field_[cell - 1], right = field_[cell + 1];
-    const float down = field_[cell - w], up = field_[cell + w];
-    float gx = 0.0f, gz = 0.0f;
-    if (left < t || right < t) gx = left < right ? (t - left) : (right - t);
-    if (down < t || up < t) gz = down < up ? (t - down) : (up - t);
-    const float length2 = gx * gx + gz * gz;
-    if (!(length2 > 1e-12f)) return glm::vec2(0.0f);
-    return glm::vec2(-gx, -gz) / std::sqrt(length2);
-}
-
-FlowField::Sample FlowField::At(const glm::vec2& point) const {
-    // The way of the cell the point is in. Neighbouring cells' ways differ by a few degrees in the
-    // open, and agents turn smoothly through them; blending them would point into the obstacle
-    // where two ways part (the ridge behind it, the fan at its corners).
-    Sample sample;
-    if (!ready_) return sample;
-    const int index = CellIndex(point);
-    if (index < 0) return sample;
-    const auto cell = static_cast<std::size_t>(index);
-    const float t = field_[cell];
-    if (t >= kFar || !walkable_[cell]) return sample;
-    sample.direction = CellDirection(cell);
-    sample.distance = t;
-    sample.valid = sample.direction != glm::vec2(0.0f) || t <= cell_;
-    return sample;
 }
 
 }  // namespace platform

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include <cmath>
+
+#include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
 
 namespace platform {
@@ -106,5 +109,96 @@ private:
     glm::vec2 goal_{0.0f};
     glm::vec2 buildGoal_{0.0f};
 };
+
+// The sampling side is inline: the horde step calls it for every agent, every frame.
+
+inline int FlowField::CellIndex(const glm::vec2& point) const {
+    const float fx = (point.x - originX_) * inverseCell_;
+    const float fz = (point.y - originZ_) * inverseCell_;
+    if (!(fx >= 0.0f) || !(fz >= 0.0f)) return -1;  // NaN too
+    const int x = static_cast<int>(fx);
+    const int z = static_cast<int>(fz);
+    if (x >= width_ || z >= height_) return -1;
+    return z * width_ + x;
+}
+
+inline bool FlowField::Walkable(const glm::vec2& point) const {
+    const int index = CellIndex(point);
+    return index >= 0 && walkable_[static_cast<std::size_t>(index)];
+}
+
+inline float FlowField::Height(const glm::vec2& point, float fallback) const {
+    const int index = CellIndex(point);
+    if (index < 0 || !centreIn_[static_cast<std::size_t>(index)]) return fallback;
+    return heights_[static_cast<std::size_t>(index)];
+}
+
+inline int FlowField::Level(const glm::vec2& point) const {
+    const int index = CellIndex(point);
+    if (index < 0) return 0;
+    const auto i = static_cast<std::size_t>(index);
+    return walkable_[i] ? 2 : centreIn_[i] ? 1 : 0;
+}
+
+inline glm::vec2 FlowField::Constrain(const glm::vec2& from, const glm::vec2& delta) const {
+    const float length2 = delta.x * delta.x + delta.y * delta.y;
+    if (!(length2 > 0.0f)) return from;
+    const float halfCell = 0.5f * cell_;
+    const int steps =
+        length2 <= halfCell * halfCell ? 1 : std::max(1, static_cast<int>(std::ceil(std::sqrt(length2) / halfCell)));
+    const glm::vec2 step = delta / static_cast<float>(steps);
+    glm::vec2 p = from;
+    int level = Level(p);
+    for (int i = 0; i < steps; ++i) {
+        // Never down: from a walkable cell only into walkable ones, from the mesh's rim only onto
+        // the mesh, and from off the mesh (a hole just carved under the agent) anywhere.
+        glm::vec2 q = p + step;
+        int reached = Level(q);
+        if (reached < level) {
+            q = glm::vec2(p.x + step.x, p.y);
+            reached = Level(q);
+            if (reached < level) {
+                q = glm::vec2(p.x, p.y + step.y);
+                reached = Level(q);
+                if (reached < level) break;
+            }
+        }
+        p = q;
+        level = reached;
+    }
+    return p;
+}
+
+inline glm::vec2 FlowField::CellDirection(std::size_t cell) const {
+    // Upwind differences: towards the lower neighbour on each axis, none where both are higher.
+    // Cells off the field are far, so the way never leads into them.
+    const auto w = static_cast<std::size_t>(width_);
+    const float t = field_[cell];
+    const float left = field_[cell - 1], right = field_[cell + 1];
+    const float down = field_[cell - w], up = field_[cell + w];
+    float gx = 0.0f, gz = 0.0f;
+    if (left < t || right < t) gx = left < right ? (t - left) : (right - t);
+    if (down < t || up < t) gz = down < up ? (t - down) : (up - t);
+    const float length2 = gx * gx + gz * gz;
+    if (!(length2 > 1e-12f)) return glm::vec2(0.0f);
+    return glm::vec2(-gx, -gz) / std::sqrt(length2);
+}
+
+inline FlowField::Sample FlowField::At(const glm::vec2& point) const {
+    // The way of the cell the point is in. Neighbouring cells' ways differ by a few degrees in the
+    // open, and agents turn smoothly through them; blending them would point into the obstacle
+    // where two ways part (the ridge behind it, the fan at its corners).
+    Sample sample;
+    if (!ready_) return sample;
+    const int index = CellIndex(point);
+    if (index < 0) return sample;
+    const auto cell = static_cast<std::size_t>(index);
+    const float t = field_[cell];
+    if (t >= kFar || !walkable_[cell]) return sample;
+    sample.direction = CellDirection(cell);
+    sample.distance = t;
+    sample.valid = sample.direction != glm::vec2(0.0f) || t <= cell_;
+    return sample;
+}
 
 }  // namespace platform

@@ -191,7 +191,12 @@ void NavigationSystem::BuildMesh(int sceneHandle) {
     }
     auto tiles = std::make_unique<NavMeshTiles>();
     std::string error;
-    if (!tiles->Build(geometry, settings, error)) {
+    const auto started = std::chrono::steady_clock::now();
+    const bool built = tiles->Build(geometry, settings, error);
+    stats_.lastMeshBuildMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    ++stats_.meshBuilds;
+    if (!built) {
         Log::Error("Navigation mesh of scene '" + scene->name() + "' couldn't be built: " + error);
         if (existing >= 0) DropMesh(existing);
         return;
@@ -414,9 +419,12 @@ bool NavigationSystem::ApplyDestination(AgentRecord& record, const glm::vec3& ta
     record.targetDirty = true;
     record.arrived = false;
     record.remaining = glm::length(point - record.position);
-    // The shared target follows the destinations set close to it.
+    // The shared target follows the destinations set close to it: as close as a target could
+    // have moved since the last one (so destinations set apart at the same moment are different
+    // targets), and never more than kShareRadius.
     const double now = Time::GameTimePrecise();
-    if (mesh->hasTarget && glm::length(XZ(point) - XZ(mesh->target)) <= kShareRadius) {
+    const float reach = std::min(kShareRadius, 0.05f + kTargetSpeed * static_cast<float>(now - mesh->lastJoin));
+    if (mesh->hasTarget && glm::length(XZ(point) - XZ(mesh->target)) <= reach) {
         mesh->target = point;
         mesh->lastJoin = now;
         record.sharesTarget = true;
@@ -795,7 +803,6 @@ void NavigationSystem::StepHorde(int meshIndex, float dt) {
         maxRadius = std::max(maxRadius, record.settings.radius);
     }
     grid_.Build(points_.data(), points_.size(), 2.0f * maxRadius + kSeparationMargin, lo, hi);
-    steer_.resize(points_.size());
     // Separation: each overlapping pair pushes its two agents apart, the one that gives way (the
     // less important: a higher priority number; and anyone beside an agent outside the horde,
     // which does not move aside) taking the push; equals share it.
@@ -816,18 +823,16 @@ void NavigationSystem::StepHorde(int meshIndex, float dt) {
                           }
                           if (!a.horde) shareA = 0.0f;
                           if (!b.horde) shareB = 0.0f;
-                          glm::vec2 away;
-                          float overlap;
+                          // The unit vector apart scaled by the overlap (1 touching centres, 0 at reach).
+                          glm::vec2 apart;
                           if (d2 < 1e-8f) {  // on the same spot: a fixed way apart for the pair
-                              away = i < j ? PairDirection(i, j) : -PairDirection(j, i);
-                              overlap = 1.0f;
+                              apart = i < j ? PairDirection(i, j) : -PairDirection(j, i);
                           } else {
                               const float distance = std::sqrt(d2);
-                              away = d / distance;
-                              overlap = (reach - distance) / reach;
+                              apart = d * ((reach - distance) / (reach * distance));
                           }
-                          push_[i] += away * (overlap * shareA);
-                          push_[j] -= away * (overlap * shareB);
+                          push_[i] += apart * shareA;
+                          push_[j] -= apart * shareB;
                       });
     const glm::vec2 target = XZ(mesh.target);
     const glm::vec2 fieldGoal = field.goal();
@@ -876,15 +881,9 @@ void NavigationSystem::StepHorde(int meshIndex, float dt) {
         const float maxChange = s.acceleration * dt;
         const float changeLength2 = change.x * change.x + change.y * change.y;
         if (changeLength2 > maxChange * maxChange) change *= maxChange / std::sqrt(changeLength2);
-        steer_[k] = velocity + change;
-    }
-
-    for (std::size_t k = 0; k < points_.size(); ++k) {
-        if (!neighbours_[k].horde) continue;
-        AgentRecord& a = agents_[pointAgent_[k]];
-        const glm::vec2 from = points_[k];
-        const glm::vec2 to = field.Constrain(from, steer_[k] * dt);
-        const glm::vec2 actual = (to - from) / dt;
+        // Moving it now leaves the others' steering alone: separation read the positions before.
+        const glm::vec2 to = field.Constrain(p, (velocity + change) * dt);
+        const glm::vec2 actual = (to - p) / dt;
         a.velocity = glm::vec3(actual.x, 0.0f, actual.y);
         a.position = glm::vec3(to.x, field.Height(to, a.position.y), to.y);
     }

@@ -30,9 +30,10 @@ class Transform;
 // OnLateUpdate). One per process, reset by every new Engine.
 //
 // The horde: on each mesh, the destinations set close to the mesh's shared target (within
-// kShareRadius of its newest position) move that target there, so it follows whatever the many
-// agents are chasing; a destination far from it starts a new target only once the old one has
-// had no new destination for kTargetHoldSeconds. While at least kHordeJoin agents share the
+// kShareRadius of its newest position, and no farther than a target moving at kTargetSpeed could
+// have gone since the last one) move that target there, so it follows whatever the many agents
+// are chasing; a destination far from it starts a new target only once the old one has had no
+// new destination for kTargetHoldSeconds. While at least kHordeJoin agents share the
 // target (down to kHordeLeave) they move on a flow field towards its newest position; the others
 // with a destination, and all of them below that number, move on DetourCrowd. A sharing agent
 // whose destination falls more than kKeepRadius behind the target goes back to DetourCrowd with it.
@@ -43,6 +44,7 @@ class Transform;
 class NavigationSystem {
 public:
     static constexpr float kShareRadius = 1.5f;
+    static constexpr float kTargetSpeed = 12.0f;
     static constexpr float kKeepRadius = 10.0f;
     static constexpr double kTargetHoldSeconds = 1.5;
     static constexpr int kHordeJoin = 8;
@@ -169,7 +171,6 @@ private:
     // in the same update (nothing in between runs game code); stale after it.
     std::vector<Transform*> transforms_;
     std::vector<NavMeshAgent*> components_;
-    std::vector<glm::vec2> steer_;
 };
 
 }  // namespace platform
