@@ -51,14 +51,16 @@ std::string PositionText(const glm::vec3& p) {
     return text;
 }
 
-// The pickup behaviour of a dead piece. It is found by its registered name so the enemy does not
-// depend on the pickup code; any type registered as deriving from it matches.
+// The pickup behaviour of a dead piece: the experience pickup, or the general one. They are found
+// by their registered names so the enemy does not depend on the pickup code.
 platform::Behaviour* FlyCollectOn(platform::SceneObject& piece) {
-    const platform::TypeInfo* flyCollect = platform::TypeRegistry::Find("FlyCollect");
-    if (!flyCollect) return nullptr;
-    for (const auto& component : piece.components()) {
-        if (!component || !flyCollect->IsInstance(*component)) continue;
-        if (auto* behaviour = dynamic_cast<platform::Behaviour*>(component.get())) return behaviour;
+    for (const char* name : {"FlyCollectXP", "FlyCollect"}) {
+        const platform::TypeInfo* kind = platform::TypeRegistry::Find(name);
+        if (!kind) continue;
+        for (const auto& component : piece.components()) {
+            if (!component || !kind->IsInstance(*component)) continue;
+            if (auto* behaviour = dynamic_cast<platform::Behaviour*>(component.get())) return behaviour;
+        }
     }
     return nullptr;
 }

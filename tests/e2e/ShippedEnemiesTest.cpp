@@ -85,6 +85,12 @@ TEST(ShippedEnemies, InEveryLevelAnEnemyChasesAndHurtsThePlayerAndDiesIntoADeadP
             EXPECT_FALSE(shell->activeSelf());
             ASSERT_TRUE(enemy->DeadModel);
             EXPECT_TRUE(enemy->DeadModel->activeInHierarchy());
+            const float xp = main->IGM->currentXP;
+            platform::SceneObject* piece = enemy->DeadModel.Get();
+            ASSERT_TRUE(StepUntil(
+                world, [&] { return !piece->activeSelf(); }, 600))
+                << "the dead piece lands near the player and flies to it";
+            EXPECT_GT(main->IGM->currentXP, xp) << "collected as experience";
 
             main->eventManager->InvokeEvent(EventTypes::LevelSuccess, nullptr);
             main->eventManager->InvokeEvent(EventTypes::LevelFinish, nullptr);
