@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
+
 #include "enemies/EnemyArg.h"
 #include "enemies/EnemyBase.h"
 #include "framework/MainManager.h"
@@ -52,6 +54,7 @@ void WriteContent(testsupport::TempContent& content) {
     content.Write("assets/PoolTable.json", R"({"type": "ScriptablePooling", "fields": {"poolObjects": [
         {"objectPrefab": {"template": "Model"}, "poolName": "Currency", "objectCount": 10, "goBackOnDisable": true},
         {"objectPrefab": {"template": "Shell"}, "poolName": "EnemyBase", "objectCount": 10, "goBackOnDisable": true}]}})");
+    content.Write("templates/Boss.json", R"({"root": {"name": "Boss"}})");
     content.Write("assets/Grunt.json",
                   R"({"type": "EnemyData", "fields": {"EnemyModel": "Currency", "DeadModel": "Currency",
         "HealtByGameLevel": [100], "DamageByGameLevel": [0], "SpeedByGameLevel": [0]}})");
@@ -389,4 +392,87 @@ TEST_F(WaveExecutorTest, TheAlternativeSpawnerWaitsTheStepsDelayBeforeTheNextSte
     EXPECT_EQ(steps.WaveEnemies.size(), 1u);
     world->Advance(0.2);
     EXPECT_EQ(steps.WaveEnemies.size(), 3u);
+}
+
+TEST_F(WaveExecutorTest, TheClosingSpawnAppearsAtTheDoorsAndJoinsTheWaveWithoutRaisingItsTotal) {
+    std::vector<glm::vec3> doors = {{-6, 0, 12}, {6, 0, 12}};
+    for (const glm::vec3& at : doors) {
+        platform::SceneObject& door = world->Make("Door");
+        door.transform().SetPosition(at);
+        spawns->DoorPose.emplace_back(&door.transform());
+    }
+    executor->ManualSpawn = Step(4);
+    Wave(0, {Step(1)});
+    StartLevel();
+    world->Advance(3.5);
+    ASSERT_EQ(executor->Enemies.size(), 1u);
+    executor->SpawnManual();
+    world->Advance(1.5);
+    ASSERT_EQ(executor->Enemies.size(), 5u);
+    EXPECT_EQ(executor->TotalEnemiesInWave, 1);
+    for (std::size_t i = 1; i < executor->Enemies.size(); ++i) {
+        const glm::vec3 at = executor->Enemies[i]->transform().position();
+        const bool atADoor = glm::distance(at, doors[0]) < 0.6f || glm::distance(at, doors[1]) < 0.6f;
+        EXPECT_TRUE(atADoor) << at.x << ", " << at.z;
+    }
+}
+
+TEST_F(WaveExecutorTest, TheBossComesThreeSecondsAfterItsAnnouncementOnceAndDeathsThenCountNothing) {
+    executor->BossStateTriggered = true;
+    chapter.LevelBoss = content.library().FindTemplate("Boss");
+    Wave(0, {Step(2)});
+    Wave(1, {Step(1)});
+    StartLevel();
+    world->Advance(4.5);
+    Kill(1);
+    EXPECT_EQ(heard.alerts, std::vector<bool>{false}) << "one enemy still alive";
+    Kill(1);
+    EXPECT_EQ(heard.alerts, (std::vector<bool>{false, true}));
+    world->Advance(2.9);
+    EXPECT_FALSE(executor->bossSpawned);
+    world->Advance(0.2);
+    ASSERT_TRUE(executor->bossSpawned);
+    platform::SceneObject* boss = executor->BossInstance.Get();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(igm->Boss.Get(), boss);
+    EXPECT_TRUE(igm->BossTime);
+    EXPECT_TRUE(executor->finished);
+    const glm::vec3 at = boss->transform().position();
+    EXPECT_NEAR(glm::length(glm::vec2(at.x, at.z)), 8.0f, 1e-4f) << "at one of the spawn points";
+    executor->DoBoss();
+    EXPECT_EQ(executor->BossInstance.Get(), boss) << "once per level";
+    const int kills = params.STORE_EnemyKills;
+    EnemyArg late;
+    bus->InvokeEvent(EventTypes::OnEnemyDeath, &late);
+    EXPECT_EQ(params.STORE_EnemyKills, kills);
+    world->Advance(10.0);
+    EXPECT_EQ(chapter.Index, 0) << "no second wave";
+    EXPECT_EQ(heard.alerts.size(), 2u);
+}
+
+TEST_F(WaveExecutorTest, AShellRemovedDuringSetOffTheMeshIsNeitherActivatedNorCounted) {
+    // Door points are not tested against the mesh: this one lies far off it.
+    platform::SceneObject& door = world->Make("Door");
+    door.transform().SetPosition({50.0f, 0.0f, 0.0f});
+    spawns->DoorPose.emplace_back(&door.transform());
+    executor->ManualSpawn = Step(3);
+    Wave(0, {Step(1)});
+    Wave(1, {Step(1)});
+    StartLevel();
+    world->Advance(3.5);
+    ASSERT_EQ(executor->Enemies.size(), 1u);
+    int deaths = 0;
+    struct Count {
+        int* n;
+        void Heard(EventArgs*) { ++*n; }
+    } count{&deaths};
+    bus->Register(EventTypes::OnEnemyDeath, Listener::Of<&Count::Heard>(&count));
+    executor->SpawnManual();
+    world->Advance(1.5);
+    EXPECT_EQ(deaths, 3) << "each shell off the mesh is reported dead by Set";
+    EXPECT_EQ(executor->Enemies.size(), 1u) << "and none joins the wave";
+    EXPECT_EQ(executor->waveKills, 0);
+    Kill(1);
+    EXPECT_EQ(heard.alerts.size(), 2u) << "the wave is cleared by its own enemy's death";
+    bus->Unregister(EventTypes::OnEnemyDeath, Listener::Of<&Count::Heard>(&count));
 }

@@ -121,3 +121,21 @@ TEST_F(WaveWarningTest, AnAnnouncementWithoutArgumentAfterABossOneCountsInNumber
         Announce(nullptr),
         {{"Wave 2 Complete!!", true, 0.0}, {"3", true, 2.0}, {"2", true, 3.0}, {"1", true, 4.0}, {"1", false, 5.0}});
 }
+
+TEST_F(WaveWarningTest, ASecondAnnouncementDuringASequenceRunsASecondSequenceAndBothEnd) {
+    chapter.Index = 1;
+    bus->InvokeEvent(EventTypes::NewWaveAlert, nullptr);  // steps at 2, 3, 4; hides at 5
+    world.Advance(1.5);
+    bus->InvokeEvent(EventTypes::NewWaveAlert, nullptr);  // steps at 3.5, 4.5, 5.5; hides at 6.5
+    world.Advance(1.7);                                   // 3.2 s
+    EXPECT_EQ(warning->text, "2") << "the first sequence goes on";
+    world.Advance(0.5);  // 3.7 s
+    EXPECT_EQ(warning->text, "3") << "the second one counts too";
+    world.Advance(1.5);  // 5.2 s
+    EXPECT_FALSE(ww->Pannel->activeSelf()) << "the first one has ended";
+    world.Advance(0.5);  // 5.7 s
+    EXPECT_TRUE(ww->Pannel->activeSelf());
+    EXPECT_EQ(warning->text, "1");
+    world.Advance(1.0);  // 6.7 s
+    EXPECT_FALSE(ww->Pannel->activeSelf());
+}
