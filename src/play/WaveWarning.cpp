@@ -48,7 +48,7 @@ void WaveWarning::showWaveComplete() {
     ShowPanel(true);
     if (platform::SceneObject* panel = Pannel.Get()) panel->transform().SetLocalScale(glm::vec3(0.6f));
     SetCaption(WarningText, "Wave " + std::to_string(WaveIndex()) + " Complete!!");
-    TextLabel* label = WarningText.Get();
+    platform::UiText* label = WarningText.Get();
     if (!label) return;
     platform::Tweens::PunchScale(label->transform(), glm::vec3(1.0f), 2.0f, 0, 0.3f).BindTo(*this).OnComplete([this] {
         CountDownWarning(3);
@@ -58,7 +58,7 @@ void WaveWarning::showWaveComplete() {
 void WaveWarning::CountDownWarning(int left) {
     ShowPanel(true);
     SetCaption(BossText, "");
-    TextLabel* label = WarningText.Get();
+    platform::UiText* label = WarningText.Get();
     if (label) label->transform().SetLocalScale(glm::vec3(0.4f));
     if (left <= 0) {
         if (label) platform::Tweens::Scale(label->transform(), glm::vec3(1.3f), 0.3f).BindTo(*this);
@@ -77,8 +77,8 @@ void WaveWarning::CountDownWarning(int left) {
         .OnComplete([this, left] { CountDownWarning(left - 1); });
 }
 
-void WaveWarning::SetCaption(const platform::Handle<TextLabel>& label, std::string text) {
-    if (TextLabel* l = label.Get()) l->text = std::move(text);
+void WaveWarning::SetCaption(const platform::Handle<platform::UiText>& label, std::string text) {
+    if (platform::UiText* l = label.Get()) l->text = std::move(text);
 }
 
 void WaveWarning::ShowPanel(bool shown) {

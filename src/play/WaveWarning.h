@@ -4,9 +4,9 @@
 #include <string>
 
 #include "framework/QoMonoBehaviour.h"
-#include "hud/TextLabel.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/SceneObject.h"
+#include "platform/ui/UiText.h"
 #include "play/WaveWarningArgs.h"
 
 namespace Orbek::Managers::Events {
@@ -20,8 +20,8 @@ class EventArgs;
 class WaveWarning : public Orbek::Managers::Game::QoMonoBehaviour {
 public:
     platform::Handle<platform::SceneObject> Pannel;
-    platform::Handle<TextLabel> WarningText;
-    platform::Handle<TextLabel> BossText;
+    platform::Handle<platform::UiText> WarningText;
+    platform::Handle<platform::UiText> BossText;
     // A copy of the last announcement's argument: the raiser's record is gone once it returns.
     std::optional<WaveWarningArgs> wargs;
 
@@ -34,6 +34,6 @@ public:
     int WaveIndex() const;
 
 private:
-    void SetCaption(const platform::Handle<TextLabel>& label, std::string text);
+    void SetCaption(const platform::Handle<platform::UiText>& label, std::string text);
     void ShowPanel(bool shown);
 };

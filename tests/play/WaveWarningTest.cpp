@@ -6,7 +6,7 @@
 
 #include "framework/MainManager.h"
 #include "framework/events/EventManager.h"
-#include "hud/TextLabel.h"
+#include "platform/ui/UiText.h"
 #include "play/ChapterSet.h"
 #include "play/ChapterWaveFormation.h"
 #include "play/GameParameters.h"
@@ -40,8 +40,8 @@ struct WaveWarningTest : ::testing::Test {
         bus = main->eventManager.get();
 
         platform::SceneObject& panel = world.Make("Pannel");
-        warning = world.Make("WarningText", &panel).AddComponent<TextLabel>().Get();
-        boss = world.Make("BossText", &panel).AddComponent<TextLabel>().Get();
+        warning = world.Make("WarningText", &panel).AddComponent<platform::UiText>().Get();
+        boss = world.Make("BossText", &panel).AddComponent<platform::UiText>().Get();
         boss->text = "left over";
         ww = &world.MakeWith<WaveWarning>("WaveWarning");
         ww->Pannel = &panel;
@@ -73,8 +73,8 @@ struct WaveWarningTest : ::testing::Test {
     GameParameters params;
     testsupport::TestWorld world;
     EventManager* bus = nullptr;
-    TextLabel* warning = nullptr;
-    TextLabel* boss = nullptr;
+    platform::UiText* warning = nullptr;
+    platform::UiText* boss = nullptr;
     WaveWarning* ww = nullptr;
 };
 
