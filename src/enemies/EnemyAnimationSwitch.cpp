@@ -26,15 +26,6 @@ using Orbek::Managers::Events::EventArgs;
 using Orbek::Managers::Events::EventManager;
 using Orbek::Managers::Events::Listener;
 
-namespace {
-
-EventManager* Bus() {
-    MainManager* main = MainManager::Existing();
-    return main ? main->eventManager.get() : nullptr;
-}
-
-}  // namespace
-
 platform::VertexAnimPlayer* EnemyAnimationSwitch::SSA() {
     if (!_SSA) _SSA = GetComponentInChildren<platform::VertexAnimPlayer>(true);
     return _SSA.Get();
@@ -59,7 +50,7 @@ void EnemyAnimationSwitch::OnEnable() {
     attackrangeMultiplier = 1.0f;
     // Registered for the life of this enabling; disabling takes them off again, so a pooled shell
     // enabled many times in a level does not pile up listeners.
-    if (EventManager* bus = Bus()) {
+    if (EventManager* bus = MainManager::ExistingBus()) {
         bus->Register(EventTypes::TurretModeActivated, Listener::Of<&EnemyAnimationSwitch::TM>(this));
         bus->Register(EventTypes::TurretModeDeactivated, Listener::Of<&EnemyAnimationSwitch::TM>(this));
     }
@@ -78,7 +69,7 @@ void EnemyAnimationSwitch::OnDisable() {
     StopAllRoutines();
     if (demagedReactDelayer != -1) Orbek::Utility::Delayer::CancelDelay(demagedReactDelayer);
     demagedReactDelayer = -1;
-    if (EventManager* bus = Bus()) {
+    if (EventManager* bus = MainManager::ExistingBus()) {
         bus->Unregister(EventTypes::TurretModeActivated, Listener::Of<&EnemyAnimationSwitch::TM>(this));
         bus->Unregister(EventTypes::TurretModeDeactivated, Listener::Of<&EnemyAnimationSwitch::TM>(this));
     }

@@ -34,11 +34,6 @@ using Orbek::Managers::Events::Listener;
 
 namespace {
 
-EventManager* Bus() {
-    MainManager* main = MainManager::Existing();
-    return main ? main->eventManager.get() : nullptr;
-}
-
 Orbek::Managers::PoolingManager* Pools() {
     MainManager* main = MainManager::Existing();
     return main ? main->PoolingManager() : nullptr;
@@ -190,7 +185,7 @@ void EnemyBase::changeState(EnemyState state) {
 
 void EnemyBase::RegisterLevelEnd() {
     if (registered) return;
-    EventManager* bus = Bus();
+    EventManager* bus = MainManager::ExistingBus();
     if (!bus) return;
     bus->Register(EventTypes::LevelRestart, Listener::Of<&EnemyBase::OnSceneEnded>(this));
     bus->Register(EventTypes::LevelFinish, Listener::Of<&EnemyBase::OnSceneEnded>(this));
@@ -206,7 +201,7 @@ void EnemyBase::OnEnable() {
 
 void EnemyBase::OnDisable() {
     if (registered) {
-        if (EventManager* bus = Bus()) {
+        if (EventManager* bus = MainManager::ExistingBus()) {
             bus->Unregister(EventTypes::LevelRestart, Listener::Of<&EnemyBase::OnSceneEnded>(this));
             bus->Unregister(EventTypes::LevelFinish, Listener::Of<&EnemyBase::OnSceneEnded>(this));
         }
@@ -261,7 +256,7 @@ void EnemyBase::Die() { transform().SetPosition(glm::vec3(ParkedCoordinate, Park
 void EnemyBase::SendEnemyDeadSignal(EnemyBase*) { RemoveMobFromEnemy(); }
 
 void EnemyBase::RemoveMobFromEnemy() {
-    EventManager* bus = Bus();
+    EventManager* bus = MainManager::ExistingBus();
     if (!bus) return;
     EnemyArg arg(this);
     bus->InvokeEvent(EventTypes::OnEnemyDeath, &arg);

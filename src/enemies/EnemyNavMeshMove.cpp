@@ -26,15 +26,6 @@ using Orbek::Managers::Events::EventArgs;
 using Orbek::Managers::Events::EventManager;
 using Orbek::Managers::Events::Listener;
 
-namespace {
-
-EventManager* Bus() {
-    MainManager* main = MainManager::Existing();
-    return main ? main->eventManager.get() : nullptr;
-}
-
-}  // namespace
-
 platform::NavMeshAgent* EnemyNavMeshMove::Agent() {
     if (!agent) agent = GetComponent<platform::NavMeshAgent>();
     return agent.Get();
@@ -192,7 +183,7 @@ void EnemyNavMeshMove::doubleCheckPositioning() {
 
 void EnemyNavMeshMove::OnEnable() {
     if (registered) return;
-    if (EventManager* bus = Bus()) {
+    if (EventManager* bus = MainManager::ExistingBus()) {
         bus->Register(EventTypes::OnEnemyPush, Listener::Of<&EnemyNavMeshMove::OnEnemyPush>(this));
         bus->Register(EventTypes::OnEnemySlow, Listener::Of<&EnemyNavMeshMove::OnEnemySlow>(this));
         registered = true;
@@ -201,7 +192,7 @@ void EnemyNavMeshMove::OnEnable() {
 
 void EnemyNavMeshMove::OnDisable() {
     if (registered) {
-        if (EventManager* bus = Bus()) {
+        if (EventManager* bus = MainManager::ExistingBus()) {
             bus->Unregister(EventTypes::OnEnemyPush, Listener::Of<&EnemyNavMeshMove::OnEnemyPush>(this));
             bus->Unregister(EventTypes::OnEnemySlow, Listener::Of<&EnemyNavMeshMove::OnEnemySlow>(this));
         }

@@ -12,18 +12,9 @@ using Orbek::Managers::Events::EventArgs;
 using Orbek::Managers::Events::EventManager;
 using Orbek::Managers::Events::Listener;
 
-namespace {
-
-EventManager* Bus() {
-    MainManager* main = MainManager::Existing();
-    return main ? main->eventManager.get() : nullptr;
-}
-
-}  // namespace
-
 void EnemySkillListener::OnEnable() {
     if (registered) return;
-    if (EventManager* bus = Bus()) {
+    if (EventManager* bus = MainManager::ExistingBus()) {
         bus->Register(EventTypes::OnSkillCas, Listener::Of<&EnemySkillListener::SkillArrive>(this));
         registered = true;
     }
@@ -31,7 +22,7 @@ void EnemySkillListener::OnEnable() {
 
 void EnemySkillListener::OnDisable() {
     if (registered) {
-        if (EventManager* bus = Bus())
+        if (EventManager* bus = MainManager::ExistingBus())
             bus->Unregister(EventTypes::OnSkillCas, Listener::Of<&EnemySkillListener::SkillArrive>(this));
     }
     registered = false;

@@ -23,9 +23,11 @@ void Step(MainManager& main, const char* name, M* manager) {
 
 }  // namespace
 
-MainManager* MainManager::Existing() {
-    platform::Engine* engine = platform::Engine::Current();
-    return engine ? engine->scenes().FindObjectOfType<MainManager>() : nullptr;
+MainManager* MainManager::Existing() { return MonoSingleton::Existing(); }
+
+Events::EventManager* MainManager::ExistingBus() {
+    MainManager* main = Existing();
+    return main ? main->eventManager.get() : nullptr;
 }
 
 void MainManager::OnAwake() {

@@ -64,6 +64,8 @@ public:
     // The main manager of the loaded scenes, or none; unlike Instance() it never creates one, for
     // callers to whom a main manager made on the spot would start a second run.
     static MainManager* Existing();
+    // Its event bus, or none when there is no main manager or it has no bus yet.
+    static Events::EventManager* ExistingBus();
 
     // Loads the editor settings, sets the frame rate and initialises.
     void OnAwake() override;

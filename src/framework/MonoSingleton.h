@@ -47,6 +47,17 @@ public:
         return m_Instance.Get();
     }
 
+    // The instance if one exists (the one already found while it lives, else the first active one),
+    // never a new one. Cheap once found: hot paths may call it every frame.
+    static T* Existing() {
+        if (T* cached = m_Instance.Get()) return cached;
+        platform::Engine* engine = platform::Engine::Current();
+        if (!engine) return nullptr;
+        T* found = engine->scenes().template FindObjectOfType<T>(false);
+        if (found) m_Instance = found;
+        return found;
+    }
+
     static bool ShuttingDown() { return m_ShuttingDown; }
     // A new run (a fresh engine in tests) starts with no instance and no shutdown mark.
     static void ResetForNewRun() {

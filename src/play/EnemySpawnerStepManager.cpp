@@ -26,18 +26,9 @@ using Orbek::Strondel::EnemyArg;
 using Orbek::Strondel::EnemyBase;
 using Orbek::Strondel::StepData;
 
-namespace {
-
-EventManager* Bus() {
-    MainManager* main = MainManager::Existing();
-    return main ? main->eventManager.get() : nullptr;
-}
-
-}  // namespace
-
 void EnemySpawnerStepManager::OnSceneLoadComplete() {
     registered = true;
-    if (EventManager* bus = Bus()) {
+    if (EventManager* bus = MainManager::ExistingBus()) {
         bus->Register(EventTypes::OnEnemyDeath, Listener::Of<&EnemySpawnerStepManager::OnEnemyDeath>(this), true);
     }
 }
@@ -150,7 +141,7 @@ void EnemySpawnerStepManager::UpdateBar() {
     ChapterWaveFormation* chapter = params ? params->CurrentChapter() : nullptr;
     pargs->Text = "Chapter " + std::to_string(static_cast<long long>(GameParameters::PlayerLevel()) + 1) + " Wave " +
                   std::to_string(chapter ? chapter->Index + 1 : 0);
-    if (EventManager* bus = Bus()) bus->InvokeEvent(EventTypes::OnChapterBarUpdate, pargs.get());
+    if (EventManager* bus = MainManager::ExistingBus()) bus->InvokeEvent(EventTypes::OnChapterBarUpdate, pargs.get());
 }
 
 void EnemySpawnerStepManager::OnEnemyDeath(EventArgs* Args) {

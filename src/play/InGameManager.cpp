@@ -28,15 +28,6 @@ using Orbek::Managers::Events::EventArgs;
 using Orbek::Managers::Events::EventManager;
 using Orbek::Managers::Events::Listener;
 
-namespace {
-
-EventManager* Bus() {
-    MainManager* main = MainManager::Existing();
-    return main ? main->eventManager.get() : nullptr;
-}
-
-}  // namespace
-
 void InGameManager::OnSceneLoadComplete() {
     MainManager* main = MainManager::Existing();
     if (main) {
@@ -46,7 +37,7 @@ void InGameManager::OnSceneLoadComplete() {
     }
     platform::Haptics::SetEnabled(true);
 
-    EventManager* bus = Bus();
+    EventManager* bus = MainManager::ExistingBus();
     if (bus) {
         bus->Register(EventTypes::TurretModeActivated, Listener::Of<&InGameManager::TM>(this), true);
         bus->Register(EventTypes::TurretModeDeactivated, Listener::Of<&InGameManager::TM>(this), true);
@@ -211,7 +202,7 @@ ChapterWaveFormation* InGameManager::CurrentChapterWaveFormation() const {
 }
 
 void InGameManager::Raise(EventTypes type, ProgressUpdateArgs& args) const {
-    if (EventManager* bus = Bus()) bus->InvokeEvent(type, &args);
+    if (EventManager* bus = MainManager::ExistingBus()) bus->InvokeEvent(type, &args);
 }
 
 STRONDEL_REGISTER(InGameManager, "InGameManager", platform::TypeKind::Component)

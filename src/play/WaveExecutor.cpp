@@ -30,11 +30,6 @@ using Orbek::Strondel::StepData;
 
 namespace {
 
-EventManager* Bus() {
-    MainManager* main = MainManager::Existing();
-    return main ? main->eventManager.get() : nullptr;
-}
-
 InGameManager* IGM() {
     MainManager* main = MainManager::Existing();
     return main ? main->IGM.Get() : nullptr;
@@ -43,7 +38,7 @@ InGameManager* IGM() {
 }  // namespace
 
 void WaveExecutor::OnSceneLoadComplete() {
-    if (EventManager* bus = Bus()) {
+    if (EventManager* bus = MainManager::ExistingBus()) {
         bus->Register(EventTypes::OnEnemyDeath, Listener::Of<&WaveExecutor::removeEnemy>(this));
         bus->Register(EventTypes::LevelStart, Listener::Of<&WaveExecutor::doFirstStart>(this));
     } else {
@@ -53,7 +48,7 @@ void WaveExecutor::OnSceneLoadComplete() {
 }
 
 void WaveExecutor::OnDisable() {
-    if (EventManager* bus = Bus()) {
+    if (EventManager* bus = MainManager::ExistingBus()) {
         bus->Unregister(EventTypes::OnEnemyDeath, Listener::Of<&WaveExecutor::removeEnemy>(this));
         bus->Unregister(EventTypes::LevelStart, Listener::Of<&WaveExecutor::doFirstStart>(this));
     }
@@ -65,7 +60,7 @@ ChapterWaveFormation* WaveExecutor::CurrentChapterWaveFormation() const {
 }
 
 void WaveExecutor::Raise(int eventType, EventArgs* args) {
-    if (EventManager* bus = Bus()) bus->InvokeEvent(static_cast<EventTypes>(eventType), args);
+    if (EventManager* bus = MainManager::ExistingBus()) bus->InvokeEvent(static_cast<EventTypes>(eventType), args);
 }
 
 void WaveExecutor::doFirstStart(EventArgs*) {

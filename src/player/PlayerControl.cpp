@@ -25,15 +25,6 @@ using Orbek::Managers::Events::EventArgs;
 using Orbek::Managers::Events::EventManager;
 using Orbek::Managers::Events::Listener;
 
-namespace {
-
-EventManager* Bus() {
-    MainManager* main = MainManager::Existing();
-    return main ? main->eventManager.get() : nullptr;
-}
-
-}  // namespace
-
 PlayerControl::PlayerControl() = default;
 PlayerControl::~PlayerControl() = default;
 
@@ -54,7 +45,7 @@ void PlayerControl::OnStart() {
 
 void PlayerControl::OnSceneLoadComplete() {
     agent = GetComponent<platform::NavMeshAgent>();
-    if (EventManager* bus = Bus()) {
+    if (EventManager* bus = MainManager::ExistingBus()) {
         bus->Register(EventTypes::TurretModeActivated, Listener::Of<&PlayerControl::TurretMode>(this), true);
         bus->Register(EventTypes::TurretModeDeactivated, Listener::Of<&PlayerControl::PlayerMode>(this), true);
         bus->Register(EventTypes::Shoot, Listener::Of<&PlayerControl::Shoot>(this), true);
@@ -100,7 +91,7 @@ void PlayerControl::OnUpdate() {
     if (platform::Input::KeyHeld(platform::KeyCode::U)) {
         if (!XPargs) XPargs = std::make_unique<XPGainArgs>();
         XPargs->Amount = 1.0f;
-        if (EventManager* bus = Bus()) bus->InvokeEvent(EventTypes::OnXPPickUp, XPargs.get());
+        if (EventManager* bus = MainManager::ExistingBus()) bus->InvokeEvent(EventTypes::OnXPPickUp, XPargs.get());
         if (!self) return;
     }
 

@@ -21,11 +21,6 @@ using Orbek::Managers::Events::Listener;
 
 namespace {
 
-EventManager* Bus() {
-    MainManager* main = MainManager::Existing();
-    return main ? main->eventManager.get() : nullptr;
-}
-
 GameState CurrentState() {
     const GameParameters* parameters = GameParameters::TryInstance();
     return parameters ? parameters->State : GameState::WelcomeMenu;
@@ -69,7 +64,7 @@ void PlayerHP::OnSceneLoadComplete() { Setup(); }
 void PlayerHP::Setup() {
     // One registration per player; it goes when the player is destroyed.
     if (!altarRegistered_) {
-        if (EventManager* bus = Bus()) {
+        if (EventManager* bus = MainManager::ExistingBus()) {
             bus->Register(EventTypes::OnHealtChange, Listener::Of<&PlayerHP::HealtAltar>(this));
             altarRegistered_ = true;
         }
@@ -81,7 +76,7 @@ void PlayerHP::Setup() {
 
 void PlayerHP::OnDestroy() {
     if (!altarRegistered_) return;
-    if (EventManager* bus = Bus())
+    if (EventManager* bus = MainManager::ExistingBus())
         bus->Unregister(EventTypes::OnHealtChange, Listener::Of<&PlayerHP::HealtAltar>(this));
     altarRegistered_ = false;
 }
@@ -131,7 +126,7 @@ void PlayerHP::Die() {
     // Set first: a listener of LevelFail that hurts the player again must not lose the level twice.
     isDead = true;
     const platform::Handle<PlayerHP> self(this);
-    if (EventManager* bus = Bus()) bus->InvokeEvent(EventTypes::LevelFail, nullptr);
+    if (EventManager* bus = MainManager::ExistingBus()) bus->InvokeEvent(EventTypes::LevelFail, nullptr);
     if (GameParameters* parameters = GameParameters::TryInstance()) parameters->SetGameState(GameState::Fail);
     PlayerHP* alive = self.Get();
     if (!alive) return;
