@@ -10,6 +10,7 @@
 #include "levelflow/LevelManager.h"
 #include "platform/loop/Time.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/UiButtons.h"
 #include "play/WaveExecutor.h"
 
 namespace app {
@@ -65,12 +66,23 @@ void LevelProgress::Update() {
     const double now = platform::Time::GameTimePrecise();
     if (winAt_ >= 0.0 && now + 1e-9 >= winAt_) {
         winAt_ = -1.0;
-        finishAt_ = now + kFinishAfter;
         EventRunner::LevelSuccess();
-    } else if (finishAt_ >= 0.0 && now + 1e-9 >= finishAt_) {
-        finishAt_ = -1.0;
-        EventRunner::LevelFinish();
+    } else if (press_) {
+        if (platform::UiButtons::PressByName(press_)) {
+            press_ = nullptr;
+        } else if (!pressReported_ && now - pressSince_ > kPanelPatience) {
+            pressReported_ = true;
+            err_ << "strondel: no button \"" << press_ << "\" to press " << kPanelPatience
+                 << " s after the level's outcome\n";
+        }
     }
+}
+
+void LevelProgress::AwaitPanel(const char* button) {
+    if (levelsToWin_ <= 0) return;
+    press_ = button;
+    pressSince_ = platform::Time::GameTimePrecise();
+    pressReported_ = false;
 }
 
 void LevelProgress::Line(const std::string& what, int levelIndex) {
@@ -134,6 +146,8 @@ void LevelProgress::OnStarted(EventArgs* args) {
     }
     Line("started", levelIndex_);
     ++startedLines_;
+    outcomeSeen_ = false;
+    press_ = nullptr;
     nextStatusAt_ = platform::Time::GameTimePrecise() + kStatusEvery;
     if (levelsToWin_ > 0 && levelsWon_ >= levelsToWin_) {
         nextStarted_ = true;
@@ -146,6 +160,10 @@ void LevelProgress::OnSuccess(EventArgs*) {
     nextStatusAt_ = -1.0;
     ++levelsWon_;
     Line("won", levelIndex_);
+    // Only a level's first outcome brings up a panel.
+    if (outcomeSeen_) return;
+    outcomeSeen_ = true;
+    AwaitPanel(kNextLevelButton);
 }
 
 void LevelProgress::OnFail(EventArgs*) {
@@ -154,6 +172,9 @@ void LevelProgress::OnFail(EventArgs*) {
     const std::optional<float> health = StateDump::PlayerHealth();
     if (health && *health <= 0.0f) Line("player died", levelIndex_);
     Line("failed", levelIndex_);
+    if (outcomeSeen_) return;
+    outcomeSeen_ = true;
+    AwaitPanel(kRestartButton);
 }
 
 }  // namespace app

@@ -69,6 +69,7 @@ TEST(HeadlessRun, PlaysLevelsInOrderAndASecondRunContinuesFromTheStoredLevel) {
     EXPECT_EQ(IntMember(summary[0], "level"), 3);
     EXPECT_EQ(IntMember(summary[0], "levelsWon"), 3);
     EXPECT_NE(summary[0].find("\"scene\":\"" + fourth + "\""), std::string::npos) << summary[0];
+    EXPECT_EQ(IntMember(summary[0], "LEVEL_"), 3) << "the next-level button was pressed once per level";
 
     const Outcome second = Strondel("run --headless --levels 1 --prefs " + prefs + " --log-level off", scratch.base());
     ASSERT_EQ(second.exitCode, 0) << second.err;
@@ -196,6 +197,24 @@ TEST(HeadlessRun, DebugLinesReachStderrOnlyWhenAskedFor) {
     const Outcome chatty = Strondel("run --headless --seconds 15 --prefs :memory: --log-level debug", scratch.base());
     ASSERT_EQ(chatty.exitCode, 0) << chatty.err;
     EXPECT_NE(chatty.err.find("Haptic impulse: light"), std::string::npos) << "the player is hit within 15 s";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessRun, AFailedLevelIsRestartedThroughTheFailPanelAndThenWon) {
+    testsupport::TempContent scratch;
+    const std::string script =
+        WriteScript(fs::path(scratch.base()), R"([{"at": 0.5, "do": "raise", "event": "LevelFail"}])");
+    const Outcome o =
+        Strondel("run --headless --levels 1 --seconds 30 --script " + script + " --prefs :memory: --log-level off",
+                 scratch.base());
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(LevelEvents(o.err), (std::vector<std::string>{"loaded 0 Level01", "started 0 Level01", "failed 0 Level01",
+                                                            "loaded 0 Level01", "started 0 Level01", "won 0 Level01",
+                                                            "loaded 1 Level02", "started 1 Level02"}));
+    EXPECT_EQ(IntMember(Lines(o.out).at(0), "LEVEL_"), 1) << "the restart does not count as a next level";
 }
 
 }  // namespace
