@@ -6,6 +6,7 @@
 #include "platform/base/Log.h"
 #include "platform/input/Input.h"
 #include "platform/reflection/TypeBuilder.h"
+#include "platform/ui/UiInput.h"
 
 namespace Orbek::Managers {
 namespace {
@@ -30,6 +31,12 @@ void InputManager::OnAwake() {
 
 void InputManager::OnUpdate() {
     const glm::vec3 position = PointerPosition();
+    // A press that went down on a button or other blocking UI belongs to the UI, from its frame
+    // down to its frame up: it never walks the player.
+    if (platform::UiInput::ConsumedPointerPress()) {
+        lastMousePosition = position;
+        return;
+    }
     if (platform::Input::PointerPressed()) {
         lastMousePosition = position;
         pointerActive = true;

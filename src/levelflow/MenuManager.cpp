@@ -63,8 +63,8 @@ void MenuManager::Initialize() {
 void MenuManager::LevelLoaded(EventArgs*) {
     const int level = platform::Prefs::Current() ? platform::Prefs::Current()->GetInt("Level", 0) : 0;
     if (Menu::GamePanel* game = gamePanel.Get()) {
-        if (platform::UiText* text = game->levelText.Get()) text->SetText("Level" + std::to_string(level + 1));
-        if (platform::UiText* text = game->nextLevelText.Get()) text->SetText("Level" + std::to_string(level + 2));
+        if (platform::UiText* text = game->levelText.Get()) text->SetText(std::to_string(level + 1));
+        if (platform::UiText* text = game->nextLevelText.Get()) text->SetText(std::to_string(level + 2));
     }
     // A new level: the outcome panels' buttons may act again.
     if (Menu::PanelManager* fail = failPanel.Get()) fail->ReleasePress();
