@@ -4,6 +4,7 @@
 
 #include "cameras/CameraController.h"
 #include "cameras/CameraSimpleFollow.h"
+#include "cameras/ChaseCam.h"
 #include "cameras/VcamController.h"
 #include "framework/MainManager.h"
 #include "framework/events/EventManager.h"
@@ -244,4 +245,37 @@ TEST(CameraControl, TheSimpleFollowKeepsTheOffsetItStartedWith) {
     EXPECT_FLOAT_EQ(p.x, 3.0f);
     EXPECT_FLOAT_EQ(p.y, 10.0f);
     EXPECT_FLOAT_EQ(p.z, -2.0f);
+}
+
+TEST(CameraControl, TheChaseRigGlidesToItsModesAnchorAndKeepsItsModeWhenAskedForOneItLacks) {
+    testsupport::TestWorld world;
+    platform::SceneObject& near = world.Make("Near");
+    near.transform().SetPosition({0.0f, 4.0f, -4.0f});
+    platform::SceneObject& far = world.Make("Far");
+    far.transform().SetPosition({0.0f, 12.0f, -12.0f});
+    platform::SceneObject& target = world.Make("Target");
+    platform::SceneObject& rig = world.Make("Rig");
+    rig.SetActive(false);
+    auto* chase = rig.AddComponent<ChaseCam>().Get();
+    chase->moveTo = {&near.transform(), &far.transform()};
+    chase->lookAt = &target.transform();
+    chase->shakeDuration = 0.0f;
+    rig.SetActive(true);
+    chase->SetCameraMode(1);
+    chase->SetCameraMode(2);
+    EXPECT_EQ(chase->cameraMode, 1) << "no third anchor";
+    world.Advance(0.25);
+    const float halfway = rig.transform().position().y;
+    EXPECT_GT(halfway, 0.0f);
+    EXPECT_LT(halfway, 12.0f);
+    world.Advance(3.0);
+    EXPECT_NEAR(rig.transform().position().y, 12.0f, 0.01f);
+    EXPECT_NEAR(rig.transform().position().z, -12.0f, 0.01f);
+    const glm::vec3 toTarget = glm::normalize(-rig.transform().position());
+    EXPECT_NEAR(glm::dot(rig.transform().forward(), toTarget), 1.0f, 1e-3f);
+
+    chase->DisableRotation();
+    EXPECT_FLOAT_EQ(chase->chaseTime, 2.0f);
+    chase->EnableRotation();
+    EXPECT_FLOAT_EQ(chase->chaseTime, 0.5f);
 }

@@ -15,6 +15,8 @@
 #include "levelflow/GamePanel.h"
 #include "levelflow/MenuManager.h"
 #include "levelflow/WinPanel.h"
+#include "platform/cameras/CameraBrain.h"
+#include "platform/cameras/VirtualCamera.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/input/InputFeed.h"
 #include "platform/loop/Time.h"
@@ -286,7 +288,8 @@ TEST(Menus, EarningIncrementallyCountsTheCoinCounterUpToTheNewTotal) {
 TEST(Menus, ATouchedCoinFliesItsIconToTheCounterAndCreditsOnceAfterOnePointFourSeconds) {
     ShippedGame g;
     ASSERT_NE(g.menu, nullptr);
-    platform::SceneObject& coin = g.world->Make("Coin");
+    // The test scene went with the single load of the manager scene: the coin lies in the level.
+    platform::SceneObject& coin = platform::SceneObject::Create("Coin");
     auto* element = coin.AddComponent<Orbek::Managers::Currencies::CurrencyElement>().Get();
     element->increasingAmount = 7;
     element->Fly();
@@ -346,4 +349,18 @@ TEST(Menus, APointerPressOnAButtonNeverReachesTheWalkingInput) {
     EXPECT_GT(holds, 0) << "a press on the world walks";
     bus->Unregister(EventTypes::OnHoldStart, Listener::Of<&Counter::On>(&counter));
     bus->UnregisterOnStationary(Listener::Of<&Counter::On>(&counter));
+}
+TEST(Menus, TheShippedLevelGoesLiveOnItsGameplayCameraAndTheBrainFollowsIt) {
+    ShippedGame g;
+    ASSERT_NE(g.menu, nullptr);
+    auto& scenes = g.world->engine().scenes();
+    platform::CameraBrain* brain = scenes.FindObjectOfType<platform::CameraBrain>();
+    ASSERT_NE(brain, nullptr);
+    g.Advance(3.0);
+    platform::VirtualCamera* live = brain->activeVirtualCamera().Get();
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->gameObject().GetName(), "GameplayCam");
+    EXPECT_FALSE(brain->isBlending());
+    EXPECT_NEAR(glm::length(brain->gameObject().transform().position() - live->gameObject().transform().position()),
+                0.0f, 1e-3f);
 }

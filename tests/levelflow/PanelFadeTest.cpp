@@ -5,6 +5,7 @@
 #include "framework/events/Listener.h"
 #include "levelflow/LooneyToonsScript.h"
 #include "levelflow/PanelManager.h"
+#include "levelflow/PauseController.h"
 #include "platform/loop/Time.h"
 #include "platform/ui/UiCanvas.h"
 #include "platform/ui/UiGroup.h"
@@ -217,4 +218,18 @@ TEST(ScreenTransition, TheTransitionRunsInRealTimeSoALevelChangeWhilePausedCompl
     EXPECT_FLOAT_EQ(c.rect->width(), 0.0f);
     EXPECT_EQ(c.restarts, 1);
     platform::Time::SetTimeScale(1.0f);
+}
+
+TEST(PauseControl, PauseStopsGameTimeAndPlayRestartsItEvenWithNoLevelLoaded) {
+    testsupport::TestWorld world;
+    auto& pause = world.MakeWith<PauseController>("Pause");
+    pause.Pause();
+    EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 0.0f);
+    const float before = platform::Time::GameTime();
+    world.Advance(1.0);
+    EXPECT_FLOAT_EQ(platform::Time::GameTime(), before);
+    pause.OnPlay();
+    EXPECT_FLOAT_EQ(platform::Time::TimeScale(), 1.0f);
+    world.Advance(1.0);
+    EXPECT_GT(platform::Time::GameTime(), before + 0.9f);
 }
