@@ -40,6 +40,8 @@ public:
     void EnterTurretMode();
     void CloseTurretMode();
 
+    // The restart button may act again.
+    void ReleaseRestart() { restartPressed_ = false; }
     // The counter of a currency, or none.
     CurrencyUI* CounterOf(int currencyId) const;
 

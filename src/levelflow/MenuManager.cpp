@@ -131,6 +131,9 @@ void MenuManager::LoadingStart(EventArgs* args) {
 
 void MenuManager::LoadingFinish(EventArgs*) {
     if (Menu::LoadingPanel* loading = loadingPanel.Get()) loading->Disappear();
+    // The opening cancels a close still under way, and with it the restart the game panel's button
+    // asked for: the button may be pressed again.
+    if (Menu::GamePanel* game = gamePanel.Get()) game->ReleaseRestart();
 }
 
 STRONDEL_REGISTER(MenuManager, "MenuManager", platform::TypeKind::Component)

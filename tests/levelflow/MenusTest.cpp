@@ -364,3 +364,42 @@ TEST(Menus, TheShippedLevelGoesLiveOnItsGameplayCameraAndTheBrainFollowsIt) {
     EXPECT_NEAR(glm::length(brain->gameObject().transform().position() - live->gameObject().transform().position()),
                 0.0f, 1e-3f);
 }
+
+TEST(Menus, TheGamePanelsRestartRestartsOnceAndTheButtonReturnsFourSecondsAfterTheChangeBegan) {
+    ShippedGame g;
+    ASSERT_NE(g.menu, nullptr);
+    g.Advance(1.0);  // the level loader's finish, a second after the load, has opened the circle
+    g.events.clear();
+    ASSERT_TRUE(platform::UiButtons::PressByName("RestartButton"));
+    platform::UiButtons::PressByName("RestartButton");
+    g.Advance(0.1);
+    EXPECT_EQ(g.Count("LoadSceneStart false"), 1) << "one restart per press of a level";
+    EXPECT_EQ(g.Count("DeleteSave"), 2);
+    g.Advance(0.6);
+    ASSERT_EQ(g.Count("LevelRestart"), 1);
+    const double restartedAt = g.First("LevelRestart")->realTime;
+    g.Advance(1.0);
+    EXPECT_TRUE(g.Game().restartButton->activeSelf()) << "the reloaded level started at once and showed it";
+    g.Game().restartButton->SetActive(false);
+    while (platform::Time::RealTimePrecise() < restartedAt + 3.9) g.Advance(0.05);
+    EXPECT_FALSE(g.Game().restartButton->activeSelf());
+    g.Advance(0.2);
+    EXPECT_TRUE(g.Game().restartButton->activeSelf());
+    ASSERT_TRUE(platform::UiButtons::PressByName("RestartButton"));
+    g.Advance(0.1);
+    EXPECT_EQ(g.Count("LoadSceneStart false"), 2) << "the next level's press acts again";
+}
+
+TEST(Menus, ARestartSwallowedByTheLoadersLateOpeningCanBePressedAgain) {
+    ShippedGame g;
+    ASSERT_NE(g.menu, nullptr);
+    // Within the second after a load the loader's finish opens the circle over the restart's close.
+    ASSERT_TRUE(platform::UiButtons::PressByName("RestartButton"));
+    g.Advance(1.0);
+    ASSERT_EQ(g.Count("LoadSceneStart false"), 1);
+    EXPECT_EQ(g.Count("LevelRestart"), 0) << "the open cancelled the close";
+    ASSERT_TRUE(platform::UiButtons::PressByName("RestartButton"));
+    g.Advance(1.0);
+    EXPECT_EQ(g.Count("LoadSceneStart false"), 2);
+    EXPECT_EQ(g.Count("LevelRestart"), 1);
+}
