@@ -218,3 +218,29 @@ TEST(HeadlessRun, AFailedLevelIsRestartedThroughTheFailPanelAndThenWon) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessRun, AScriptLeavesAWonLevelThroughTheWinPanelsNextLevelButton) {
+    testsupport::TempContent scratch;
+    // The win panel shows 1.5 s after the win and is pressable once fully faded in.
+    const std::string script = WriteScript(fs::path(scratch.base()), R"([
+        {"at": 0.5, "do": "raise", "event": "LevelSuccess"},
+        {"at": 1.0, "do": "button", "name": "NextLevelButton"},
+        {"at": 3.0, "do": "button", "name": "NextLevelButton"},
+        {"at": 3.1, "do": "button", "name": "NextLevelButton"},
+        {"at": 6.0, "do": "dump"}])");
+    const Outcome o =
+        Strondel("run --headless --script " + script + " --prefs :memory: --log-level error", scratch.base());
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(LevelEvents(o.err), (std::vector<std::string>{"loaded 0 Level01", "started 0 Level01", "won 0 Level01",
+                                                            "loaded 1 Level02", "started 1 Level02"}));
+    EXPECT_NE(o.err.find("no button \"NextLevelButton\" to press"), std::string::npos)
+        << "not pressable before the panel is shown: " << o.err;
+    const auto lines = Lines(o.out);
+    ASSERT_EQ(lines.size(), 2u) << o.out;
+    EXPECT_EQ(IntMember(lines[0], "LEVEL_"), 1) << "the second press, while the panel fades out, did nothing";
+    EXPECT_NE(lines[0].find("\"scene\":\"Level02\""), std::string::npos) << lines[0];
+}
+
+}  // namespace
