@@ -403,3 +403,30 @@ TEST(Menus, ARestartSwallowedByTheLoadersLateOpeningCanBePressedAgain) {
     EXPECT_EQ(g.Count("LoadSceneStart false"), 2);
     EXPECT_EQ(g.Count("LevelRestart"), 1);
 }
+
+TEST(Menus, WithATapControllerTheTapHintShowsAfterEveryLevelChangeAndPressingItStartsTheLevel) {
+    ShippedGame g;
+    ASSERT_NE(g.menu, nullptr);
+    g.main->EditorGameSettings()->controllerType = Orbek::Managers::ControllerType::Tap;
+    platform::SceneObject* tap = g.Game().tutorialPanels.at(0).Get();
+    platform::SceneObject* hold = g.Game().tutorialPanels.at(1).Get();
+    ASSERT_TRUE(tap && hold);
+    EXPECT_FALSE(tap->activeSelf());
+    EventRunner::LevelRestart();
+    EXPECT_TRUE(tap->activeSelf());
+    EXPECT_FALSE(hold->activeSelf());
+    g.Advance(2.0);  // the level reloads and waits for its start
+    int starts = 0;
+    struct Counter {
+        int* n;
+        void On(EventArgs*) { ++*n; }
+    } counter{&starts};
+    g.main->EventManager()->Register(EventTypes::LevelStart, Listener::Of<&Counter::On>(&counter));
+    EXPECT_EQ(starts, 0);
+    ASSERT_TRUE(platform::UiButtons::PressByName("TutorialTap"));
+    g.Advance(0.3);
+    EXPECT_EQ(starts, 1);
+    EXPECT_FALSE(tap->activeSelf()) << "hidden at the start";
+    g.main->EventManager()->Unregister(EventTypes::LevelStart, Listener::Of<&Counter::On>(&counter));
+    g.main->EditorGameSettings()->controllerType = Orbek::Managers::ControllerType::None;
+}
