@@ -6,6 +6,7 @@
 #include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/ScreenshotCommand.h"
 #include "platform/base/Log.h"
 
 namespace app {
@@ -33,6 +34,7 @@ int AppMain::Run(const std::vector<std::string>& arguments, std::ostream& out, s
     }
     try {
         if (options.command == "check") return CheckCommand::Run(options, out, err);
+        if (options.command == "screenshot") return ScreenshotCommand::Run(options, out, err);
         if (options.command == "play") {
             err << "strondel: play: the window is not built yet; running headless with --autoplay instead\n";
             options.headless = true;

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/GlWindow.h"
+#include "app/Renderer.h"
+#include "platform/cameras/Camera.h"
+#include "platform/input/InputFeed.h"
+#include "platform/rendering/MeshRenderer.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiTestTree.h"
+#include "support/TestWorld.h"
+
+using platform::Camera;
+using platform::InputFeed;
+using platform::MeshRenderer;
+using platform::PrimitiveMesh;
+using testsupport::TestWorld;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+struct Pixel {
+    int r, g, b;
+};
+
+// An off-screen window and its renderer; the test is skipped when this machine gives no GL context.
+struct Offscreen {
+    std::unique_ptr<app::GlWindow> window;
+    std::unique_ptr<app::Renderer> renderer;
+    std::vector<std::uint8_t> pixels;
+    int width = 0, height = 0;
+    std::string error;
+
+    bool Open() {
+        app::GlWindow::Config config;
+        config.width = kWidth;
+        config.height = kHeight;
+        config.offscreen = true;
+        window = app::GlWindow::Open(config, error);
+        return window != nullptr;
+    }
+    void Draw() {
+        renderer->Draw();
+        renderer->ReadPixels(pixels, width, height);
+    }
+    // `x`, `y` in screen pixels from the bottom-left corner, as the camera and UI count them.
+    Pixel At(int x, int y) const {
+        const std::size_t i =
+            (static_cast<std::size_t>(height - 1 - y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+            4;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+};
+
+#define OPEN_OR_SKIP(offscreen)                                                           \
+    if (!(offscreen).Open()) GTEST_SKIP() << "no GL context: " << (offscreen).error;      \
+    (offscreen).renderer = app::Renderer::Create(*(offscreen).window, (offscreen).error); \
+    ASSERT_NE((offscreen).renderer, nullptr) << (offscreen).error
+
+MeshRenderer& Shape(TestWorld& world, PrimitiveMesh mesh, glm::vec4 color, glm::vec3 at, float scale) {
+    MeshRenderer& r = world.MakeWith<MeshRenderer>("Shape");
+    r.mesh = mesh;
+    r.color = color;
+    r.transform().SetPosition(at);
+    r.transform().SetLocalScale(glm::vec3(scale));
+    return r;
+}
+
+// Lit shapes are at least their ambient share (a third) of their colour.
+bool Reddish(Pixel p) { return p.r > 60 && p.g < 30 && p.b < 30; }
+bool Greenish(Pixel p) { return p.g > 60 && p.r < 30 && p.b < 30; }
+
+}  // namespace
+
+TEST(OffscreenRender, TheMainCameraSeesTheShapesWhereItProjectsThemAndTheUiPanelSitsInItsCorner) {
+    Offscreen screen;
+    OPEN_OR_SKIP(screen);
+    TestWorld world;
+    InputFeed::SetScreenSize(screen.window->width(), screen.window->height());
+    Camera& camera = world.MakeWith<Camera>("Main Camera");
+    camera.gameObject().SetTag("MainCamera");
+    camera.transform().SetPosition({0, 0, -6});
+    camera.backgroundColor = {0, 0, 0, 1};
+    Shape(world, PrimitiveMesh::Box, {1, 0, 0, 1}, {0, 0, 0}, 2.0f);
+    const glm::vec3 sphereAt{3, 1, 0};
+    Shape(world, PrimitiveMesh::Sphere, {0, 1, 0, 1}, sphereAt, 1.0f);
+    platform::SceneObject& canvas = uitest::Canvas(world);
+    uitest::Box(world, canvas, "Panel", {0, 0}, {80, 60}).AddComponent<platform::UiImage>()->color = {0, 0, 1, 1};
+    world.Step();
+
+    screen.Draw();
+    ASSERT_EQ(screen.width, kWidth);
+    ASSERT_EQ(screen.height, kHeight);
+    EXPECT_TRUE(Reddish(screen.At(kWidth / 2, kHeight / 2)));
+    const glm::vec3 sphere = camera.WorldToScreenPoint(sphereAt);
+    const Pixel onSphere = screen.At(static_cast<int>(sphere.x), static_cast<int>(sphere.y));
+    EXPECT_TRUE(Greenish(onSphere)) << onSphere.r << " " << onSphere.g << " " << onSphere.b;
+    // The UI is not lit: the panel is its own colour, in the bottom-left corner.
+    const Pixel panel = screen.At(40, 30);
+    EXPECT_EQ(panel.r, 0);
+    EXPECT_EQ(panel.g, 0);
+    EXPECT_EQ(panel.b, 255);
+    const Pixel besidePanel = screen.At(90, 30);
+    EXPECT_EQ(besidePanel.b, 0);
+    const Pixel corner = screen.At(kWidth - 2, kHeight - 2);
+    EXPECT_EQ(corner.r + corner.g + corner.b, 0);  // the camera's background
+}
+
+TEST(OffscreenRender, HiddenShapesAreNotDrawnAndWithoutACameraTheOriginIsInView) {
+    Offscreen screen;
+    OPEN_OR_SKIP(screen);
+    TestWorld world;
+    InputFeed::SetScreenSize(screen.window->width(), screen.window->height());
+    MeshRenderer& front = Shape(world, PrimitiveMesh::Capsule, {0, 1, 0, 1}, {0, 0, -1}, 1.0f);
+    Shape(world, PrimitiveMesh::Cylinder, {1, 0, 0, 1}, {0, 0, 0}, 1.0f);
+    world.Step();
+
+    screen.Draw();
+    EXPECT_TRUE(Greenish(screen.At(kWidth / 2, kHeight / 2)));
+    front.SetVisible(false);
+    screen.Draw();
+    EXPECT_TRUE(Reddish(screen.At(kWidth / 2, kHeight / 2)));
+}
