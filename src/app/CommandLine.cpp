@@ -129,7 +129,9 @@ CommandLine::Options CommandLine::Parse(const std::vector<std::string>& argument
             options.outPath = value;
         }
     }
-    if (!options.outPath.empty() && options.command != "screenshot") Fail("--out is for 'screenshot' only");
+    if (!options.outPath.empty() && options.command != "screenshot" && options.command != "play") {
+        Fail("--out is for 'screenshot' and 'play' only");
+    }
     if (options.command == "screenshot" && options.outPath.empty() && !options.help) {
         Fail("screenshot needs --out FILE.png (see strondel screenshot --help)");
     }
@@ -196,8 +198,9 @@ std::string CommandLine::CommandHelp(const std::string& command) {
         return "usage: strondel play [flags]\n"
                "\n"
                "The game in a window (1280 x 720, resizable; F11 fullscreen, F1 the developer overlay; vsync on),\n"
-               "on the real clock: drag with the mouse or a finger to walk. Runs until the window is closed\n"
-               "(--seconds is ignored). With no display (neither DISPLAY nor WAYLAND_DISPLAY set) it says so\n"
+               "on the real clock: drag with the mouse or a finger to walk. Runs until the window is closed,\n"
+               "or for --seconds N of real time when given; --out FILE.png writes the last frame on closing.\n"
+               "With no display (neither DISPLAY nor WAYLAND_DISPLAY set) it says so\n"
                "on stderr and runs headless as `strondel run --headless --autoplay`, 120 seconds unless\n"
                "--seconds is given.\n"
                "\n" +

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+union SDL_Event;
+
 namespace app {
 
 class GlWindow;
@@ -27,6 +29,10 @@ public:
     void WaitForGl() const;
     // The frame just drawn, as rows of RGBA from the top row down.
     void ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+
+    // Gives the event to the overlay; true when the overlay is shown and takes it (a press on its
+    // window), so the game does not see it.
+    bool ProcessEvent(const SDL_Event& event);
 
     // The developer overlay (scene tree, frame time), toggled with F1.
     void ToggleOverlay() { overlay_ = !overlay_; }

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include <stb_image_write.h>
 #include <nlohmann/json.hpp>
 
 #include "app/GameSession.h"
 #include "app/GlWindow.h"
+#include "app/PngFile.h"
 #include "app/Renderer.h"
 #include "app/StateDump.h"
 #include "platform/input/InputFeed.h"
@@ -34,9 +34,13 @@ int ScreenshotCommand::Run(const CommandLine::Options& options, std::ostream& ou
     config.offscreen = true;
     // The window before the game: without GL nothing is run or stored.
     std::unique_ptr<GlWindow> window = GlWindow::Open(config, error);
-    std::unique_ptr<Renderer> renderer = window ? Renderer::Create(*window, error) : nullptr;
+    if (!window) {
+        err << "strondel: screenshot: no GL context: " << error << '\n';
+        return 1;
+    }
+    std::unique_ptr<Renderer> renderer = Renderer::Create(*window, error);
     if (!renderer) {
-        err << "strondel: screenshot: " << error << '\n';
+        err << "strondel: screenshot: the renderer cannot start: " << error << '\n';
         return 1;
     }
 
@@ -77,7 +81,7 @@ int ScreenshotCommand::Run(const CommandLine::Options& options, std::ostream& ou
     int width = 0, height = 0;
     renderer->ReadPixels(pixels, width, height);
     session.End();
-    if (!stbi_write_png(options.outPath.c_str(), width, height, 4, pixels.data(), width * 4)) {
+    if (!PngFile::Write(options.outPath, width, height, pixels)) {
         err << "strondel: screenshot: cannot write " << options.outPath << '\n';
         return 1;
     }
