@@ -114,19 +114,20 @@ private:
                 break;
             // One finger is the pointer: the first down, until it lifts.
             case SDL_FINGERDOWN:
-                if (!finger_) {
+                if (!fingerDown_) {
+                    fingerDown_ = true;
                     finger_ = e.tfinger.fingerId;
                     platform::InputFeed::PressPointer(Finger(e.tfinger.x, e.tfinger.y));
                 }
                 break;
             case SDL_FINGERMOTION:
-                if (finger_ && *finger_ == e.tfinger.fingerId) {
+                if (fingerDown_ && finger_ == e.tfinger.fingerId) {
                     platform::InputFeed::MovePointer(Finger(e.tfinger.x, e.tfinger.y));
                 }
                 break;
             case SDL_FINGERUP:
-                if (finger_ && *finger_ == e.tfinger.fingerId) {
-                    finger_.reset();
+                if (fingerDown_ && finger_ == e.tfinger.fingerId) {
+                    fingerDown_ = false;
                     platform::InputFeed::ReleasePointer(Finger(e.tfinger.x, e.tfinger.y));
                 }
                 break;
@@ -151,7 +152,7 @@ private:
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 platform::InputFeed::ReleaseAll();
-                finger_.reset();
+                fingerDown_ = false;
                 engine_.SendAppFocus(false);
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -174,7 +175,8 @@ private:
     GlWindow& window_;
     Renderer& renderer_;
     platform::Engine& engine_;
-    std::optional<SDL_FingerID> finger_;
+    bool fingerDown_ = false;
+    SDL_FingerID finger_ = 0;
     bool paused_ = false;
 };
 

@@ -38,31 +38,41 @@ constexpr int kMeshKinds = 5;
 const char* kMeshVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in mat4 iModel;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in mat3 iNormalMatrix;
 uniform mat4 uViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
+out vec4 vColor;
 void main() {
-    vNormal = uNormalMatrix * aNormal;
-    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+    vNormal = iNormalMatrix * aNormal;
+    vColor = iColor;
+    gl_Position = uViewProjection * iModel * vec4(aPosition, 1.0);
 }
 )";
 
 const char* kMeshFragmentShader = R"(#version 330 core
 in vec3 vNormal;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform vec3 uLight;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     float light = 0.35 + 0.65 * max(dot(n, uLight), 0.0);
-    fragColor = vec4(uColor.rgb * light, uColor.a);
+    fragColor = vec4(vColor.rgb * light, vColor.a);
 }
 )";
 
 struct Vertex {
     glm::vec3 position;
     glm::vec3 normal;
+};
+
+// What each drawn shape adds to its mesh's instanced draw.
+struct Instance {
+    glm::mat4 model;
+    glm::vec4 color;
+    glm::mat3 normalMatrix;
 };
 
 struct MeshData {
@@ -92,8 +102,8 @@ MeshData Box() {
 // A sphere of radius 0.5 whose upper half is raised and lower half lowered by `halfGap`: a sphere
 // for 0, a capsule otherwise (the gap between the two equator rings is its wall).
 MeshData Revolved(float halfGap) {
-    constexpr int kStacks = 16;
-    constexpr int kSlices = 24;
+    constexpr int kStacks = 10;
+    constexpr int kSlices = 16;
     MeshData m;
     int rings = 0;
     for (int i = 0; i <= kStacks; ++i) {
@@ -120,7 +130,7 @@ MeshData Revolved(float halfGap) {
 }
 
 MeshData Cylinder() {
-    constexpr int kSlices = 24;
+    constexpr int kSlices = 16;
     MeshData m;
     for (int side = 0; side < 2; ++side) {  // the wall, bottom ring then top ring
         for (int j = 0; j <= kSlices; ++j) {
@@ -215,7 +225,12 @@ void TreeOf(const platform::SceneObject& object, int depth) {
 
 struct Renderer::Gl {
     GLuint program = 0;
-    GLint viewProjection = -1, model = -1, normalMatrix = -1, color = -1, light = -1;
+    GLint viewProjection = -1, light = -1;
+    GLuint instanceBuffer = 0;
+    GLsizeiptr instanceCapacity = 0;  // bytes
+    // The frame's instances grouped by mesh kind; kept between frames so steady play reuses them.
+    std::vector<Instance> instances;
+    std::size_t batchStart[kMeshKinds + 1] = {};
     struct Mesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;
@@ -236,6 +251,7 @@ struct Renderer::Gl {
             if (m.vbo) glDeleteBuffers(1, &m.vbo);
             if (m.ebo) glDeleteBuffers(1, &m.ebo);
         }
+        if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
         if (program) glDeleteProgram(program);
     }
 };
@@ -266,11 +282,9 @@ std::unique_ptr<Renderer> Renderer::Create(GlWindow& window, std::string& error)
         return nullptr;
     }
     gl.viewProjection = glGetUniformLocation(gl.program, "uViewProjection");
-    gl.model = glGetUniformLocation(gl.program, "uModel");
-    gl.normalMatrix = glGetUniformLocation(gl.program, "uNormalMatrix");
-    gl.color = glGetUniformLocation(gl.program, "uColor");
     gl.light = glGetUniformLocation(gl.program, "uLight");
 
+    glGenBuffers(1, &gl.instanceBuffer);
     for (int k = 0; k < kMeshKinds; ++k) {
         const MeshData data = MeshFor(static_cast<platform::PrimitiveMesh>(k));
         Gl::Mesh& mesh = gl.meshes[k];
@@ -290,6 +304,11 @@ std::unique_ptr<Renderer> Renderer::Create(GlWindow& window, std::string& error)
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                               reinterpret_cast<const void*>(offsetof(Vertex, normal)));
         mesh.count = static_cast<GLsizei>(data.indices.size());
+        glBindBuffer(GL_ARRAY_BUFFER, gl.instanceBuffer);
+        for (GLuint location = 2; location <= 9; ++location) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribDivisor(location, 1);
+        }
     }
     glBindVertexArray(0);
 
@@ -310,6 +329,52 @@ std::unique_ptr<Renderer> Renderer::Create(GlWindow& window, std::string& error)
     }
     gl.imgui = true;
     return renderer;
+}
+
+// One instanced draw per mesh kind.
+void Renderer::DrawShapes() {
+    Gl& gl = *gl_;
+    const auto& items = gl.renderList.items();
+    std::size_t counts[kMeshKinds] = {};
+    for (const platform::RenderItem& item : items) ++counts[static_cast<int>(item.mesh)];
+    gl.batchStart[0] = 0;
+    for (int k = 0; k < kMeshKinds; ++k) gl.batchStart[k + 1] = gl.batchStart[k] + counts[k];
+    gl.instances.resize(items.size());
+    std::size_t next[kMeshKinds];
+    for (int k = 0; k < kMeshKinds; ++k) next[k] = gl.batchStart[k];
+    for (const platform::RenderItem& item : items) {
+        Instance& instance = gl.instances[next[static_cast<int>(item.mesh)]++];
+        instance.model = item.localToWorld;
+        instance.color = item.color;
+        instance.normalMatrix = glm::inverseTranspose(glm::mat3(item.localToWorld));
+    }
+    if (items.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, gl.instanceBuffer);
+    const auto bytes = static_cast<GLsizeiptr>(gl.instances.size() * sizeof(Instance));
+    if (bytes > gl.instanceCapacity) {
+        gl.instanceCapacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, gl.instanceCapacity, nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, gl.instances.data());
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    for (int k = 0; k < kMeshKinds; ++k) {
+        const std::size_t count = gl.batchStart[k + 1] - gl.batchStart[k];
+        if (count == 0) continue;
+        const Gl::Mesh& mesh = gl.meshes[k];
+        glBindVertexArray(mesh.vao);
+        const std::size_t base = gl.batchStart[k] * sizeof(Instance);
+        auto at = [base](std::size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+        for (GLuint column = 0; column < 4; ++column) {
+            glVertexAttribPointer(2 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(Instance, model) + column * sizeof(glm::vec4)));
+        }
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+        for (GLuint column = 0; column < 3; ++column) {
+            glVertexAttribPointer(7 + column, 3, GL_FLOAT, GL_FALSE, stride,
+                                  at(offsetof(Instance, normalMatrix) + column * sizeof(glm::vec3)));
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    }
 }
 
 void Renderer::Draw() {
@@ -346,15 +411,7 @@ void Renderer::Draw() {
     glUniformMatrix4fv(gl.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(gl.light, 1, glm::value_ptr(kLightDirection));
     gl.renderList.Build();
-    for (const platform::RenderItem& item : gl.renderList.items()) {
-        const Gl::Mesh& mesh = gl.meshes[static_cast<int>(item.mesh)];
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(item.localToWorld));
-        glUniformMatrix4fv(gl.model, 1, GL_FALSE, glm::value_ptr(item.localToWorld));
-        glUniformMatrix3fv(gl.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(gl.color, 1, glm::value_ptr(item.color));
-        glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
-    }
+    DrawShapes();
     glBindVertexArray(0);
     glUseProgram(0);
 

@@ -45,6 +45,7 @@ public:
 private:
     struct Gl;
     explicit Renderer(GlWindow& window);
+    void DrawShapes();
 
     GlWindow& window_;
     std::unique_ptr<Gl> gl_;

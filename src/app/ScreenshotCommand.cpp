@@ -67,8 +67,11 @@ int ScreenshotCommand::Run(const CommandLine::Options& options, std::ostream& ou
         if (platform::Time::RealTimePrecise() + 1e-9 >= drawFrom) {
             renderer->Draw();
             renderer->WaitForGl();
-            drawMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - simulated).count();
-            ++drawn;
+            // The first draw compiles the shaders for the software renderer: it is not a frame's cost.
+            if (drawn++ > 0) {
+                drawMs +=
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - simulated).count();
+            }
         }
     }
     if (drawn == 0) {
@@ -92,7 +95,7 @@ int ScreenshotCommand::Run(const CommandLine::Options& options, std::ostream& ou
     summary["seconds"] = seconds;
     summary["frames"] = frames;
     summary["simulationMsPerFrame"] = frames > 0 ? simulationMs / static_cast<double>(frames) : 0.0;
-    summary["drawMsPerFrame"] = drawMs / drawn;
+    summary["drawMsPerFrame"] = drawn > 1 ? drawMs / (drawn - 1) : 0.0;
     summary["framesDrawn"] = drawn;
     out << summary.dump() << '\n';
     return 0;
