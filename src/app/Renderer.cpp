@@ -21,6 +21,7 @@
 #include "platform/cameras/Camera.h"
 #include "platform/loop/Engine.h"
 #include "platform/objects/SceneObject.h"
+#include "platform/rendering/ParticleList.h"
 #include "platform/rendering/RenderList.h"
 #include "platform/scenes/Scene.h"
 #include "platform/scenes/SceneManager.h"
@@ -60,6 +61,36 @@ void main() {
     vec3 n = normalize(vNormal);
     float light = 0.35 + 0.65 * max(dot(n, uLight), 0.0);
     fragColor = vec4(vColor.rgb * light, vColor.a);
+}
+)";
+
+const char* kBillboardVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec3 iPosition;
+layout(location = 2) in float iSize;
+layout(location = 3) in float iAge;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out float vAge;
+void main() {
+    vec3 p = iPosition + (uRight * aCorner.x + uUp * aCorner.y) * (0.5 * iSize);
+    vCorner = aCorner;
+    vAge = iAge;
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+const char* kBillboardFragmentShader = R"(#version 330 core
+in vec2 vCorner;
+in float vAge;
+out vec4 fragColor;
+void main() {
+    float d = length(vCorner);
+    if (d > 1.0) discard;
+    vec3 colour = mix(vec3(1.0, 0.85, 0.45), vec3(0.55, 0.55, 0.55), vAge);
+    fragColor = vec4(colour, (1.0 - d) * (1.0 - 0.8 * vAge));
 }
 )";
 
@@ -202,6 +233,29 @@ GLuint Compile(GLenum kind, const char* source, std::string& error) {
     return shader;
 }
 
+GLuint Link(const char* vertex, const char* fragment, std::string& error) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+    const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        return 0;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        error = "a shader program does not link";
+        glDeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
 ImU32 Colour(const glm::vec4& c) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(std::clamp(c.x, 0.0f, 1.0f), std::clamp(c.y, 0.0f, 1.0f),
                                                  std::clamp(c.z, 0.0f, 1.0f), std::clamp(c.w, 0.0f, 1.0f)));
@@ -226,6 +280,10 @@ void TreeOf(const platform::SceneObject& object, int depth) {
 struct Renderer::Gl {
     GLuint program = 0;
     GLint viewProjection = -1, light = -1;
+    GLuint billboardProgram = 0, billboardVao = 0, cornerBuffer = 0, billboardBuffer = 0;
+    GLint billboardViewProjection = -1, billboardRight = -1, billboardUp = -1;
+    GLsizeiptr billboardCapacity = 0;  // bytes
+    platform::ParticleList particles;
     GLuint instanceBuffer = 0;
     GLsizeiptr instanceCapacity = 0;  // bytes
     // The frame's instances grouped by mesh kind; kept between frames so steady play reuses them.
@@ -252,6 +310,10 @@ struct Renderer::Gl {
             if (m.ebo) glDeleteBuffers(1, &m.ebo);
         }
         if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+        if (billboardVao) glDeleteVertexArrays(1, &billboardVao);
+        if (cornerBuffer) glDeleteBuffers(1, &cornerBuffer);
+        if (billboardBuffer) glDeleteBuffers(1, &billboardBuffer);
+        if (billboardProgram) glDeleteProgram(billboardProgram);
         if (program) glDeleteProgram(program);
     }
 };
@@ -263,26 +325,38 @@ Renderer::~Renderer() = default;
 std::unique_ptr<Renderer> Renderer::Create(GlWindow& window, std::string& error) {
     std::unique_ptr<Renderer> renderer(new Renderer(window));
     Gl& gl = *renderer->gl_;
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kMeshVertexShader, error);
-    const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kMeshFragmentShader, error) : 0;
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        return nullptr;
-    }
-    gl.program = glCreateProgram();
-    glAttachShader(gl.program, vs);
-    glAttachShader(gl.program, fs);
-    glLinkProgram(gl.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(gl.program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        error = "the mesh shader does not link";
-        return nullptr;
-    }
+    gl.program = Link(kMeshVertexShader, kMeshFragmentShader, error);
+    gl.billboardProgram = gl.program ? Link(kBillboardVertexShader, kBillboardFragmentShader, error) : 0;
+    if (!gl.billboardProgram) return nullptr;
     gl.viewProjection = glGetUniformLocation(gl.program, "uViewProjection");
     gl.light = glGetUniformLocation(gl.program, "uLight");
+    gl.billboardViewProjection = glGetUniformLocation(gl.billboardProgram, "uViewProjection");
+    gl.billboardRight = glGetUniformLocation(gl.billboardProgram, "uRight");
+    gl.billboardUp = glGetUniformLocation(gl.billboardProgram, "uUp");
+    {
+        const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        glGenVertexArrays(1, &gl.billboardVao);
+        glBindVertexArray(gl.billboardVao);
+        glGenBuffers(1, &gl.cornerBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, gl.cornerBuffer);
+        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
+        glGenBuffers(1, &gl.billboardBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, gl.billboardBuffer);
+        const auto stride = static_cast<GLsizei>(sizeof(platform::Billboard));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(platform::Billboard, position)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(platform::Billboard, size)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(platform::Billboard, age)));
+        for (GLuint location = 1; location <= 3; ++location) glVertexAttribDivisor(location, 1);
+        glBindVertexArray(0);
+    }
 
     glGenBuffers(1, &gl.instanceBuffer);
     for (int k = 0; k < kMeshKinds; ++k) {
@@ -377,6 +451,34 @@ void Renderer::DrawShapes() {
     }
 }
 
+// After the shapes: blended, depth-tested against them but not writing depth.
+void Renderer::DrawParticles(const glm::mat4& viewProjection, const glm::mat4& view) {
+    Gl& gl = *gl_;
+    gl.particles.Build();
+    const auto& items = gl.particles.items();
+    if (items.empty()) return;
+    glUseProgram(gl.billboardProgram);
+    glUniformMatrix4fv(gl.billboardViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const glm::vec3 right{view[0][0], view[1][0], view[2][0]};
+    const glm::vec3 up{view[0][1], view[1][1], view[2][1]};
+    glUniform3fv(gl.billboardRight, 1, glm::value_ptr(right));
+    glUniform3fv(gl.billboardUp, 1, glm::value_ptr(up));
+    glBindVertexArray(gl.billboardVao);
+    glBindBuffer(GL_ARRAY_BUFFER, gl.billboardBuffer);
+    const auto bytes = static_cast<GLsizeiptr>(items.size() * sizeof(platform::Billboard));
+    if (bytes > gl.billboardCapacity) {
+        gl.billboardCapacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, gl.billboardCapacity, nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, items.data());
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, 4, static_cast<GLsizei>(items.size()));
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
 void Renderer::Draw() {
     const auto start = std::chrono::steady_clock::now();
     Gl& gl = *gl_;
@@ -412,6 +514,7 @@ void Renderer::Draw() {
     glUniform3fv(gl.light, 1, glm::value_ptr(kLightDirection));
     gl.renderList.Build();
     DrawShapes();
+    DrawParticles(viewProjection, view);
     glBindVertexArray(0);
     glUseProgram(0);
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/mat4x4.hpp>
+
 union SDL_Event;
 
 namespace app {
@@ -46,6 +48,7 @@ private:
     struct Gl;
     explicit Renderer(GlWindow& window);
     void DrawShapes();
+    void DrawParticles(const glm::mat4& viewProjection, const glm::mat4& view);
 
     GlWindow& window_;
     std::unique_ptr<Gl> gl_;

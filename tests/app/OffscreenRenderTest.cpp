@@ -8,6 +8,7 @@
 #include "app/Renderer.h"
 #include "platform/cameras/Camera.h"
 #include "platform/input/InputFeed.h"
+#include "platform/presentation/ParticleSystem.h"
 #include "platform/rendering/MeshRenderer.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiTestTree.h"
@@ -125,4 +126,30 @@ TEST(OffscreenRender, HiddenShapesAreNotDrawnAndWithoutACameraTheOriginIsInView)
     front.SetVisible(false);
     screen.Draw();
     EXPECT_TRUE(Reddish(screen.At(kWidth / 2, kHeight / 2)));
+}
+
+TEST(OffscreenRender, APlayingParticleSystemShowsBillboardsWhereItIs) {
+    Offscreen screen;
+    OPEN_OR_SKIP(screen);
+    TestWorld world;
+    InputFeed::SetScreenSize(screen.window->width(), screen.window->height());
+    Camera& camera = world.MakeWith<Camera>("Main Camera");
+    camera.gameObject().SetTag("MainCamera");
+    camera.transform().SetPosition({0, 0, -6});
+    camera.backgroundColor = {0, 0, 0, 1};
+    auto& sparks = world.MakeWith<platform::ParticleSystem>("Sparks");
+    sparks.transform().SetPosition({2, 0, 0});
+    sparks.rateOverTime = 60.0f;
+    sparks.shapeRadius = 0.2f;
+    world.Step();
+
+    const glm::vec3 at = camera.WorldToScreenPoint({2, 0.2f, 0});
+    screen.Draw();
+    const Pixel before = screen.At(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_EQ(before.r + before.g + before.b, 0);
+    sparks.Play();
+    world.Advance(0.3);
+    screen.Draw();
+    const Pixel after = screen.At(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_GT(after.r, 40) << after.r << " " << after.g << " " << after.b;
 }
