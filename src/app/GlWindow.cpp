@@ -15,6 +15,12 @@ std::unique_ptr<GlWindow> GlWindow::Open(const Config& config, std::string& erro
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
     }
+    // Loaded once and kept: SDL unloads the GL driver with the last GL window otherwise.
+    static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!glLoaded) {
+        error = std::string("cannot load OpenGL: ") + SDL_GetError();
+        return nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -46,7 +52,8 @@ std::unique_ptr<GlWindow> GlWindow::Open(const Config& config, std::string& erro
 GlWindow::~GlWindow() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // SDL's video and the GL driver stay up for the rest of the process: unloading the driver
+    // leaves its own allocations behind as leaks, and a later window would load it all again.
 }
 
 int GlWindow::width() const {

@@ -9,7 +9,8 @@ namespace app {
 
 // An SDL window with an OpenGL 3.3 core context current on it. Off-screen (SDL's offscreen video
 // driver, which needs no display or X server) for screenshots and tests, or on the desktop for
-// play. One at a time per process: SDL's video subsystem lives as long as the window.
+// play. One at a time per process; SDL's video subsystem, once started, stays up until the process
+// ends.
 class GlWindow {
 public:
     struct Config {
