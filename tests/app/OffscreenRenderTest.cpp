@@ -153,3 +153,34 @@ TEST(OffscreenRender, APlayingParticleSystemShowsBillboardsWhereItIs) {
     const Pixel after = screen.At(static_cast<int>(at.x), static_cast<int>(at.y));
     EXPECT_GT(after.r, 40) << after.r << " " << after.g << " " << after.b;
 }
+
+TEST(OffscreenRender, F1sOverlayIsDrawnOverTheGameAndGoesAgain) {
+    Offscreen screen;
+    OPEN_OR_SKIP(screen);
+    TestWorld world;
+    InputFeed::SetScreenSize(screen.window->width(), screen.window->height());
+    Camera& camera = world.MakeWith<Camera>("Main Camera");
+    camera.gameObject().SetTag("MainCamera");
+    camera.backgroundColor = {0, 0, 0, 1};
+    world.Make("Some Object");
+    world.Step();
+    auto lit = [&screen] {
+        int count = 0;
+        for (int y = 0; y < screen.height; ++y) {
+            for (int x = 0; x < screen.width; ++x) {
+                const Pixel p = screen.At(x, y);
+                count += p.r + p.g + p.b > 0 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    screen.Draw();
+    EXPECT_EQ(lit(), 0);
+    screen.renderer->ToggleOverlay();
+    screen.Draw();
+    EXPECT_GT(lit(), 1000);  // its window, in the top-left corner
+    EXPECT_NE(screen.At(20, kHeight - 20).r + screen.At(20, kHeight - 20).g + screen.At(20, kHeight - 20).b, 0);
+    screen.renderer->ToggleOverlay();
+    screen.Draw();
+    EXPECT_EQ(lit(), 0);
+}
