@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/glcorearb.h>
@@ -18,7 +19,10 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/GlWindow.h"
+#include "app/PngFile.h"
+#include "platform/base/Log.h"
 #include "platform/cameras/Camera.h"
+#include "platform/content/Sprite.h"
 #include "platform/loop/Engine.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/rendering/ParticleList.h"
@@ -284,6 +288,8 @@ struct Renderer::Gl {
     GLint billboardViewProjection = -1, billboardRight = -1, billboardUp = -1;
     GLsizeiptr billboardCapacity = 0;  // bytes
     platform::ParticleList particles;
+    // Sprite textures by the sprite's id, loaded when first drawn; 0 for a file that did not load.
+    std::unordered_map<std::uint64_t, GLuint> textures;
     GLuint instanceBuffer = 0;
     GLsizeiptr instanceCapacity = 0;  // bytes
     // The frame's instances grouped by mesh kind; kept between frames so steady play reuses them.
@@ -308,6 +314,9 @@ struct Renderer::Gl {
             if (m.vao) glDeleteVertexArrays(1, &m.vao);
             if (m.vbo) glDeleteBuffers(1, &m.vbo);
             if (m.ebo) glDeleteBuffers(1, &m.ebo);
+        }
+        for (const auto& [id, texture] : textures) {
+            if (texture) glDeleteTextures(1, &texture);
         }
         if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
         if (billboardVao) glDeleteVertexArrays(1, &billboardVao);
@@ -451,6 +460,34 @@ void Renderer::DrawShapes() {
     }
 }
 
+unsigned Renderer::TextureOf(const platform::Handle<platform::Sprite>& handle) {
+    const platform::Sprite* sprite = handle.Get();
+    if (!sprite) return 0;
+    const platform::ObjectId id = sprite->Id();
+    const std::uint64_t key = (static_cast<std::uint64_t>(id.index) << 32) | id.generation;
+    auto found = gl_->textures.find(key);
+    if (found != gl_->textures.end()) return found->second;
+    GLuint texture = 0;
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    if (PngFile::Read(sprite->file(), width, height, rgba)) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    } else {
+        platform::Log::Warning("sprite " + sprite->path() + ": cannot read " + sprite->file() +
+                               "; drawn as a plain colour");
+    }
+    gl_->textures.emplace(key, texture);
+    return texture;
+}
+
 // After the shapes: blended, depth-tested against them but not writing depth.
 void Renderer::DrawParticles(const glm::mat4& viewProjection, const glm::mat4& view) {
     Gl& gl = *gl_;
@@ -551,6 +588,11 @@ void Renderer::Draw() {
                     draw->PathFillConvex(colour);
                 }
                 draw->PopClipRect();
+            } else if (const GLuint texture = TextureOf(item.sprite)) {
+                // Sprite UVs count from the bottom; the texture's first row is the picture's top.
+                draw->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(texture)),
+                               topLeft(item.fillRect), bottomRight(item.fillRect), ImVec2(item.uv.x, 1.0f - item.uv.w),
+                               ImVec2(item.uv.z, 1.0f - item.uv.y), colour);
             } else {
                 draw->AddRectFilled(topLeft(item.fillRect), bottomRight(item.fillRect), colour);
             }

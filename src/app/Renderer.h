@@ -7,6 +7,9 @@
 
 #include <glm/mat4x4.hpp>
 
+#include "platform/content/Sprite.h"
+#include "platform/objects/Handle.h"
+
 union SDL_Event;
 
 namespace app {
@@ -16,7 +19,8 @@ class GlWindow;
 // Draws a frame of the game into the window's GL context: the mesh renderers through the main
 // camera (or, when there is none, a default camera looking at the origin), lit by one
 // directional light; live particle systems as billboards; the UI draw list through ImGui draw
-// lists (images as tinted rectangles until sprites are loaded, texts); the developer overlay.
+// lists (images with their sprite's PNG, tinted by their colour, or plain colour without one; radial fills
+// as coloured pies; texts); the developer overlay.
 class Renderer {
 public:
     // Null, with the reason in `error`, when the shaders do not build.
@@ -48,6 +52,8 @@ private:
     struct Gl;
     explicit Renderer(GlWindow& window);
     void DrawShapes();
+    // The sprite's texture, loaded from its PNG file on first use; 0 when there is none.
+    unsigned TextureOf(const platform::Handle<platform::Sprite>& sprite);
     void DrawParticles(const glm::mat4& viewProjection, const glm::mat4& view);
 
     GlWindow& window_;

@@ -5,13 +5,17 @@
 #include <vector>
 
 #include "app/GlWindow.h"
+#include "app/PngFile.h"
 #include "app/Renderer.h"
+#include "platform/base/LogCapture.h"
 #include "platform/cameras/Camera.h"
+#include "platform/content/Sprite.h"
 #include "platform/input/InputFeed.h"
 #include "platform/presentation/ParticleSystem.h"
 #include "platform/rendering/MeshRenderer.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiTestTree.h"
+#include "support/TempContent.h"
 #include "support/TestWorld.h"
 
 using platform::Camera;
@@ -183,4 +187,47 @@ TEST(OffscreenRender, F1sOverlayIsDrawnOverTheGameAndGoesAgain) {
     screen.renderer->ToggleOverlay();
     screen.Draw();
     EXPECT_EQ(lit(), 0);
+}
+
+TEST(OffscreenRender, AnImageShowsItsSpritesPictureTheRightWayUpTintedByItsColour) {
+    Offscreen screen;
+    OPEN_OR_SKIP(screen);
+    testsupport::TempContent folder;
+    // A picture red in its top half and green in its bottom half.
+    std::vector<std::uint8_t> picture;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const bool top = y < 2;
+            picture.insert(picture.end(), {static_cast<std::uint8_t>(top ? 255 : 0),
+                                           static_cast<std::uint8_t>(top ? 0 : 255), 0, 255});
+        }
+    }
+    const std::string file = folder.root() + "/Flag.png";
+    ASSERT_TRUE(app::PngFile::Write(file, 4, 4, picture));
+    platform::Sprite flag("ui/Flag", file);
+    platform::Sprite missing("ui/Missing", folder.root() + "/Missing.png");
+
+    TestWorld world;
+    InputFeed::SetScreenSize(screen.window->width(), screen.window->height());
+    platform::SceneObject& canvas = uitest::Canvas(world);
+    auto& plain = *uitest::Box(world, canvas, "Plain", {0, 0}, {80, 80}).AddComponent<platform::UiImage>();
+    plain.SetSprite(platform::Handle<platform::Sprite>(&flag));
+    auto& tinted = *uitest::Box(world, canvas, "Tinted", {100, 0}, {180, 80}).AddComponent<platform::UiImage>();
+    tinted.SetSprite(platform::Handle<platform::Sprite>(&flag));
+    tinted.color = {0.5f, 0.5f, 0.5f, 1.0f};
+    auto& broken = *uitest::Box(world, canvas, "Broken", {200, 0}, {280, 80}).AddComponent<platform::UiImage>();
+    broken.SetSprite(platform::Handle<platform::Sprite>(&missing));
+    broken.color = {0, 0, 1, 1};
+    world.Step();
+
+    screen.Draw();
+    EXPECT_GT(screen.At(40, 70).r, 240);
+    EXPECT_LT(screen.At(40, 70).g, 10);
+    EXPECT_GT(screen.At(40, 10).g, 240);
+    EXPECT_LT(screen.At(40, 10).r, 10);
+    EXPECT_NEAR(screen.At(140, 70).r, 128, 3);
+    // A sprite whose file does not load is its colour, with one warning.
+    EXPECT_EQ(screen.At(240, 40).b, 255);
+    screen.Draw();
+    EXPECT_EQ(world.logs().CountLevel(platform::LogLevel::Warning), 1u);
 }
