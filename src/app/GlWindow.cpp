@@ -73,6 +73,8 @@ void GlWindow::ToggleFullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
+bool GlWindow::SetSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
+
 void GlWindow::Swap() { SDL_GL_SwapWindow(window_); }
 
 }  // namespace app

@@ -32,6 +32,8 @@ public:
     int height() const;
     bool offscreen() const { return offscreen_; }
     void ToggleFullscreen();
+    // Swaps wait for that many display refreshes (0: none); false when the driver refuses.
+    bool SetSwapInterval(int interval);
     void Swap();
 
     SDL_Window* sdlWindow() const { return window_; }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL.h>
@@ -16,6 +17,7 @@
 #include "app/StateDump.h"
 #include "platform/input/InputFeed.h"
 #include "platform/input/KeyCode.h"
+#include "platform/loop/Application.h"
 #include "platform/loop/Engine.h"
 #include "platform/ui/UiButtons.h"
 
@@ -23,6 +25,9 @@ namespace app {
 namespace {
 
 using platform::KeyCode;
+
+// Frames per second when vsync is off and the game asks for no frame rate of its own.
+constexpr int kDefaultFrameCap = 60;
 
 std::optional<KeyCode> KeyOf(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
@@ -207,13 +212,42 @@ int PlayCommand::Run(const CommandLine::Options& options, std::ostream& out, std
         return options.secondsGiven &&
                std::chrono::duration<double>(std::chrono::steady_clock::now() - opened).count() >= options.seconds;
     };
+    int swapInterval = -1;
+    bool capped = false;
+    bool screenAwake = false;
+    auto frameDue = std::chrono::steady_clock::now();
     while (!session.engine().QuitRequested() && !due() && pump.Pump()) {
         const auto start = std::chrono::steady_clock::now();
+        // The game's application settings, applied when they change.
+        if (const int vsync = platform::Application::vSyncCount(); vsync != swapInterval) {
+            swapInterval = vsync;
+            // A driver that refuses vsync leaves the pacing to the frame cap.
+            capped = !window->SetSwapInterval(vsync) || vsync == 0;
+        }
+        if (platform::Application::keepScreenAwake() != screenAwake) {
+            screenAwake = platform::Application::keepScreenAwake();
+            if (screenAwake) {
+                SDL_DisableScreenSaver();
+            } else {
+                SDL_EnableScreenSaver();
+            }
+        }
         session.RunFrame(host);
         renderer->SetSimulationMs(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         renderer->Draw();
-        window->Swap();  // waits for the display's refresh (vsync)
+        window->Swap();  // with vsync, waits for the display's refresh
+        if (capped) {
+            const int fps = platform::Application::targetFrameRate() > 0 ? platform::Application::targetFrameRate()
+                                                                         : kDefaultFrameCap;
+            frameDue += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(1.0 / fps));
+            const auto now = std::chrono::steady_clock::now();
+            if (frameDue < now) frameDue = now;  // behind: no burst to catch up
+            std::this_thread::sleep_until(frameDue);
+        } else {
+            frameDue = std::chrono::steady_clock::now();
+        }
     }
     int code = 0;
     if (!options.outPath.empty()) {
