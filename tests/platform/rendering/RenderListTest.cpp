@@ -2,12 +2,14 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/content/ContentLibrary.h"
 #include "platform/content/Material.h"
 #include "platform/loop/Engine.h"
 #include "platform/objects/SceneObject.h"
-#include "platform/reflection/TypeRegistry.h"
 #include "platform/rendering/MeshRenderer.h"
 #include "platform/rendering/RenderList.h"
+#include "platform/scenes/Template.h"
+#include "support/TempContent.h"
 #include "support/TestWorld.h"
 
 using platform::Material;
@@ -15,6 +17,7 @@ using platform::MeshRenderer;
 using platform::PrimitiveMesh;
 using platform::RenderList;
 using platform::SceneObject;
+using testsupport::TempContent;
 using testsupport::TestWorld;
 
 namespace {
@@ -102,10 +105,27 @@ TEST(RenderList, ARebuildOfASteadySceneKeepsItsStorage) {
     EXPECT_EQ(list.items().size(), 50u);
 }
 
-TEST(RenderList, MeshRendererIsRegisteredForContent) {
-    const auto* type = platform::TypeRegistry::Find("MeshRenderer");
-    ASSERT_NE(type, nullptr);
-    EXPECT_NE(type->FindField("mesh"), nullptr);
-    EXPECT_NE(type->FindField("material"), nullptr);
-    EXPECT_NE(type->FindField("visible"), nullptr);
+TEST(RenderList, AnAuthoredShapeLoadsWithItsMeshMaterialAndVisibility) {
+    TestWorld world;
+    TempContent content;
+    content.Write("assets/materials/Enemy.json", R"({"type": "Material", "fields": {"color": [0.9, 0.2, 0.1, 1]}})");
+    content.Write("templates/Enemy.json", R"({"root": {"components": [
+        {"type": "MeshRenderer", "fields": {"mesh": "Capsule", "material": {"asset": "materials/Enemy"}}}],
+      "children": [{"components": [{"type": "MeshRenderer", "fields": {"mesh": "Sphere", "visible": false}}]}]}})");
+    content.Write("templates/Broken.json",
+                  R"({"root": {"components": [{"type": "MeshRenderer", "fields": {"mesh": "Teapot"}}]}})");
+    platform::ContentLibrary& library = content.Load();
+    library.Verify(content.check());
+    ASSERT_EQ(content.check().problems().size(), 1u);
+    EXPECT_NE(content.check().problems().front().Text().find("Teapot"), std::string::npos)
+        << content.check().problems().front().Text();
+
+    SceneObject& enemy = library.FindTemplate("Enemy")->Instantiate();
+    enemy.transform().SetPosition({0, 0, 4});
+    RenderList list;
+    list.Build();
+    ASSERT_EQ(list.items().size(), 1u);
+    EXPECT_EQ(list.items()[0].mesh, PrimitiveMesh::Capsule);
+    EXPECT_EQ(list.items()[0].color, glm::vec4(0.9f, 0.2f, 0.1f, 1.0f));
+    EXPECT_EQ(glm::vec3(list.items()[0].localToWorld[3]), glm::vec3(0, 0, 4));
 }
