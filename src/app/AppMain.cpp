@@ -6,6 +6,8 @@
 #include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/PlayCommand.h"
+#include "app/ScreenshotCommand.h"
 #include "platform/base/Log.h"
 
 namespace app {
@@ -33,13 +35,17 @@ int AppMain::Run(const std::vector<std::string>& arguments, std::ostream& out, s
     }
     try {
         if (options.command == "check") return CheckCommand::Run(options, out, err);
+        if (options.command == "screenshot") return ScreenshotCommand::Run(options, out, err);
+        if (options.command == "play" && !options.headless && PlayCommand::DisplayPresent()) {
+            return PlayCommand::Run(options, out, err);
+        }
         if (options.command == "play") {
-            err << "strondel: play: the window is not built yet; running headless with --autoplay instead\n";
+            err << "strondel: play: no display; running headless with --autoplay instead\n";
             options.headless = true;
             options.autoplay = true;
             if (!options.secondsGiven) options.seconds = 120.0;
         } else if (!options.headless) {
-            err << "strondel: run: the window is not built yet; running headless\n";
+            err << "strondel: run: running headless (the window is strondel play)\n";
         }
         return HeadlessRunner::Run(options, out, err);
     } catch (const std::exception& e) {

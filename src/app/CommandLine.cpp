@@ -19,7 +19,7 @@ struct FlagRule {
 const FlagRule kFlags[] = {
     {"--help", false, true},  {"--content", true, true},    {"--log-level", true, true},  {"--prefs", true, false},
     {"--seed", true, false},  {"--headless", false, false}, {"--autoplay", false, false}, {"--seconds", true, false},
-    {"--speed", true, false}, {"--levels", true, false},    {"--script", true, false},
+    {"--speed", true, false}, {"--levels", true, false},    {"--script", true, false},    {"--out", true, false},
 };
 
 [[noreturn]] void Fail(const std::string& message) { throw CommandLine::UsageError("strondel: " + message); }
@@ -60,7 +60,8 @@ CommandLine::Options CommandLine::Parse(const std::vector<std::string>& argument
         if (options.command == "help") {
             options.command.clear();
             options.help = true;
-        } else if (options.command != "run" && options.command != "check" && options.command != "play") {
+        } else if (options.command != "run" && options.command != "check" && options.command != "play" &&
+                   options.command != "screenshot") {
             Fail("unknown command '" + options.command + "' (see strondel --help)");
         }
     }
@@ -123,7 +124,16 @@ CommandLine::Options CommandLine::Parse(const std::vector<std::string>& argument
         } else if (flag == "--script") {
             if (value.empty()) Fail("bad value for --script: '' (a scenario script file)");
             options.scriptPath = value;
+        } else if (flag == "--out") {
+            if (value.empty()) Fail("bad value for --out: '' (a PNG file path)");
+            options.outPath = value;
         }
+    }
+    if (!options.outPath.empty() && options.command != "screenshot" && options.command != "play") {
+        Fail("--out is for 'screenshot' and 'play' only");
+    }
+    if (options.command == "screenshot" && options.outPath.empty() && !options.help) {
+        Fail("screenshot needs --out FILE.png (see strondel screenshot --help)");
     }
     if (options.contentDir.empty()) options.contentDir = DefaultContentDir();
     return options;
@@ -139,7 +149,8 @@ std::string CommandLine::GeneralHelp() {
            "commands:\n"
            "  run     runs the game; --headless runs it without a window on a virtual clock\n"
            "  check   loads and validates every content file\n"
-           "  play    the game in a window (not built yet: runs headless instead)\n"
+           "  play    the game in a window (headless with the autopilot when there is no display)\n"
+           "  screenshot  runs the game for a while off-screen and writes the last frame as PNG\n"
            "\n"
            "common flags:\n"
            "  --content DIR      the content folder (default: " +
@@ -186,9 +197,25 @@ std::string CommandLine::CommandHelp(const std::string& command) {
     if (command == "play") {
         return "usage: strondel play [flags]\n"
                "\n"
-               "The game in a window. The window is not built yet: play says so on stderr and runs headless\n"
-               "(as `strondel run --headless --autoplay`, 120 seconds unless --seconds is given).\n"
+               "The game in a window (1280 x 720, resizable; F11 fullscreen, F1 the developer overlay; vsync on),\n"
+               "on the real clock: drag with the mouse or a finger to walk. Runs until the window is closed,\n"
+               "or for --seconds N of real time when given; --out FILE.png writes the last frame on closing.\n"
+               "With no display (neither DISPLAY nor WAYLAND_DISPLAY set) it says so\n"
+               "on stderr and runs headless as `strondel run --headless --autoplay`, 120 seconds unless\n"
+               "--seconds is given.\n"
                "\n" +
+               runFlags;
+    }
+    if (command == "screenshot") {
+        return "usage: strondel screenshot --out FILE.png [--seconds N] [--script FILE] [run flags]\n"
+               "\n"
+               "Boots the game as `run --headless` does, runs N seconds of game time on the virtual clock\n"
+               "(default 60; with --script, 1 after its last step), draws the last frames at 1280 x 720\n"
+               "off-screen (SDL's offscreen driver and Mesa's software GL when there is no display) and writes\n"
+               "the last one as PNG. Prints a JSON line with the frame figures (ms of simulation and of\n"
+               "drawing per frame). Exit 1 when no GL context can be had or the file cannot be written.\n"
+               "\n"
+               "  --out FILE.png     the picture to write\n" +
                runFlags;
     }
     return "usage: strondel run --headless [--seconds N] [--prefs PATH] [--seed S] [--content DIR]\n"

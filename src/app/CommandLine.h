@@ -18,7 +18,7 @@ public:
     };
 
     struct Options {
-        std::string command;  // "run", "check", "play"; empty for the general help
+        std::string command;  // "run", "check", "play", "screenshot"; empty for the general help
         bool help = false;
         std::string contentDir;
         std::string prefsPath;
@@ -32,6 +32,7 @@ public:
         double speed = 0.0;  // 0: as fast as the machine goes; else from kMinSpeed to kMaxSpeed
         int levels = 0;      // 0: no limit
         std::string scriptPath;
+        std::string outPath;  // screenshot: the PNG to write
     };
 
     // The range of --speed: slower would make a frame's wait overflow the clock, faster means nothing.
@@ -42,7 +43,7 @@ public:
     static Options Parse(const std::vector<std::string>& arguments);
 
     static std::string GeneralHelp();
-    // The help of one command ("run", "check", "play").
+    // The help of one command ("run", "check", "play", "screenshot").
     static std::string CommandHelp(const std::string& command);
     // The content folder used when --content is not given.
     static std::string DefaultContentDir();

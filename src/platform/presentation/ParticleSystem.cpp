@@ -177,6 +177,10 @@ void ParticleSystem::EndSilently() {
     g_active.Remove(*this);
 }
 
+void ParticleSystem::ForEachInCycle(const std::function<void(const ParticleSystem&)>& visit) {
+    g_active.Step([&visit](ParticleSystem& system) { visit(system); });
+}
+
 void ParticleSystem::StepAll() {
     g_active.Step([](ParticleSystem& system) {
         if (Reached(system.AliveEnd(), system.playStart_)) Finish(system);

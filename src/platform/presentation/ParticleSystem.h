@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/objects/Behaviour.h"
 
@@ -74,6 +75,10 @@ public:
     // was born 1 / rateOverTime × k seconds after its emission started.
     int EmittedCount() const;
     int ParticleCount() const;
+
+    // For the renderer: every system in a cycle, in the order its cycle began. `visit` must not
+    // call game code.
+    static void ForEachInCycle(const std::function<void(const ParticleSystem&)>& visit);
 
     void OnEnable() override;
     void OnDisable() override;

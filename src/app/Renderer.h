@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+
+#include "platform/content/Sprite.h"
+#include "platform/objects/Handle.h"
+
+union SDL_Event;
+
+namespace app {
+
+class GlWindow;
+
+// Draws a frame of the game into the window's GL context: the mesh renderers through the main
+// camera (or, when there is none, a default camera looking at the origin), lit by one
+// directional light; live particle systems as billboards; the UI draw list through ImGui draw
+// lists (images with their sprite's PNG, tinted by their colour, or plain colour without one; radial fills
+// as coloured pies; texts); the developer overlay.
+class Renderer {
+public:
+    // Null, with the reason in `error`, when the shaders do not build.
+    static std::unique_ptr<Renderer> Create(GlWindow& window, std::string& error);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws at the window's size; the caller swaps.
+    void Draw();
+    // Blocks until GL has finished the frame (for timing).
+    void WaitForGl() const;
+    // The frame just drawn, as rows of RGBA from the top row down.
+    void ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+
+    // Gives the event to the overlay; true when the overlay is shown and takes it (a press on its
+    // window), so the game does not see it.
+    bool ProcessEvent(const SDL_Event& event);
+
+    // The developer overlay (scene tree, frame time), toggled with F1.
+    void ToggleOverlay() { overlay_ = !overlay_; }
+    bool overlay() const { return overlay_; }
+    // Shown in the overlay: milliseconds of the last frame's simulation.
+    void SetSimulationMs(double ms) { simulationMs_ = ms; }
+    // Milliseconds the last Draw took on the CPU side (GL may still be working).
+    double lastDrawMs() const { return drawMs_; }
+
+private:
+    struct Gl;
+    explicit Renderer(GlWindow& window);
+    void DrawShapes();
+    // The sprite's texture, loaded from its PNG file on first use; 0 when there is none.
+    unsigned TextureOf(const platform::Handle<platform::Sprite>& sprite);
+    void DrawParticles(const glm::mat4& viewProjection, const glm::mat4& view);
+
+    GlWindow& window_;
+    std::unique_ptr<Gl> gl_;
+    bool overlay_ = false;
+    double simulationMs_ = 0.0;
+    double drawMs_ = 0.0;
+};
+
+}  // namespace app

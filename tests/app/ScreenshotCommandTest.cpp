@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/PngFile.h"
+#include "support/StrondelProcess.h"
+#include "support/TempContent.h"
+
+using testsupport::Outcome;
+using testsupport::Strondel;
+
+namespace {
+
+// The shipped game, whose first level also shows a red box in front of the main camera, a blue
+// panel in the bottom-left corner and a white title across the top.
+void WriteShowContent(testsupport::TempContent& content) {
+    std::filesystem::copy(std::string(STRONDEL_SOURCE_DIR) + "/content", content.root(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::string level = testsupport::ReadFile(content.root() + "/scenes/Level01.json");
+    const std::string objects = "\"objects\": [";
+    const std::size_t at = level.find(objects);
+    ASSERT_NE(at, std::string::npos);
+    level.insert(at + objects.size(), R"(
+        {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -6]},
+         "components": [{"type": "Camera", "fields": {"backgroundColor": [0, 0, 0, 1]}}]},
+        {"name": "Box", "transform": {"scale": [2, 2, 2]},
+         "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box", "color": [1, 0, 0, 1]}}]},
+        {"name": "Canvas", "components": [{"type": "UiCanvas"}], "children": [
+          {"name": "Panel", "components": [
+            {"type": "UiRect", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                          "anchoredPosition": [0, 0], "sizeDelta": [200, 100]}},
+            {"type": "UiImage", "fields": {"color": [0, 0, 1, 1]}}]},
+          {"name": "Title", "components": [
+            {"type": "UiRect", "fields": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                          "anchoredPosition": [0, -20], "sizeDelta": [0, 80]}},
+            {"type": "UiText", "fields": {"text": "STRONDEL", "fontSize": 64, "color": [1, 1, 1, 1],
+                                          "alignment": "MiddleCenter"}}]}]},)");
+    content.Write("scenes/Level01.json", level);
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    // From the top-left corner, as the file stores it.
+    const std::uint8_t* At(int x, int y) const {
+        return rgba.data() +
+               (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    }
+};
+
+}  // namespace
+
+TEST(ScreenshotCommand, WritesTheLastFrameOfTheBootedGameAsPng) {
+    testsupport::TempContent content;
+    ASSERT_NO_FATAL_FAILURE(WriteShowContent(content));
+    const std::string png = content.base() + "/shot.png";
+    const Outcome run = Strondel(
+        "screenshot --out " + png + " --seconds 3 --prefs :memory: --log-level off --content " + content.root(),
+        content.base());
+    if (run.exitCode == 1 && run.err.find("no GL context") != std::string::npos) GTEST_SKIP() << run.err;
+    ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_NE(run.out.find("\"width\":1280"), std::string::npos) << run.out;
+
+    Picture picture;
+    ASSERT_TRUE(app::PngFile::Read(png, picture.width, picture.height, picture.rgba));
+    ASSERT_EQ(picture.width, 1280);
+    ASSERT_EQ(picture.height, 720);
+    const std::uint8_t* centre = picture.At(640, 360);
+    EXPECT_GT(centre[0], 60);
+    EXPECT_LT(centre[1], 30);
+    const std::uint8_t* panel = picture.At(100, 720 - 50);
+    EXPECT_EQ(panel[0], 0);
+    EXPECT_EQ(panel[2], 255);
+    const std::uint8_t* corner = picture.At(1270, 700);
+    EXPECT_EQ(corner[0] + corner[1] + corner[2], 0);
+    // Somewhere along the title's band there is white text on the black background.
+    int white = 0;
+    for (int y = 20; y < 100; ++y) {
+        for (int x = 0; x < 1280; ++x) white += picture.At(x, y)[0] > 200 && picture.At(x, y)[2] > 200 ? 1 : 0;
+    }
+    EXPECT_GT(white, 100);
+}
+
+TEST(ScreenshotCommand, NeedsAnOutFileAndRefusesOneElsewhere) {
+    testsupport::TempContent scratch;
+    const Outcome missing = Strondel("screenshot --seconds 1 --prefs :memory:", scratch.base());
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_NE(missing.err.find("screenshot needs --out"), std::string::npos) << missing.err;
+    const Outcome elsewhere = Strondel("run --headless --out x.png --prefs :memory:", scratch.base());
+    EXPECT_EQ(elsewhere.exitCode, 2);
+    EXPECT_NE(elsewhere.err.find("--out is for"), std::string::npos) << elsewhere.err;
+}
