@@ -39,6 +39,14 @@ void WriteShowContent(testsupport::TempContent& content) {
             {"type": "UiText", "fields": {"text": "STRONDEL", "fontSize": 64, "color": [1, 1, 1, 1],
                                           "alignment": "MiddleCenter"}}]}]},)");
     content.Write("scenes/Level01.json", level);
+    // The shipped main camera follows the level's virtual cameras; this picture is taken from the
+    // still camera above instead.
+    std::string manager = testsupport::ReadFile(content.root() + "/scenes/ManagerScene.json");
+    const std::string tag = "\"tag\": \"MainCamera\"";
+    const std::size_t tagAt = manager.find(tag);
+    ASSERT_NE(tagAt, std::string::npos);
+    manager.replace(tagAt, tag.size(), "\"tag\": \"Untagged\"");
+    content.Write("scenes/ManagerScene.json", manager);
 }
 
 struct Picture {
