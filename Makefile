@@ -48,8 +48,9 @@ fuzz: deps $(ASAN_DIR)/CMakeCache.txt
 
 bench: deps
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSTRONDEL_TESTS=OFF -DSTRONDEL_BENCH=ON
-	cmake --build $(RELEASE_DIR) -j $(JOBS) --target strondel_bench
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target strondel_bench strondel
 	$(RELEASE_DIR)/strondel_bench
+	$(RELEASE_DIR)/strondel bench horde
 
 check: build
 	$(DEBUG_DIR)/strondel check

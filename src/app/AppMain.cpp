@@ -3,6 +3,7 @@
 #include <exception>
 #include <ostream>
 
+#include "app/BenchCommand.h"
 #include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
@@ -39,6 +40,7 @@ int AppMain::Run(const std::vector<std::string>& arguments, std::ostream& out, s
         if (options.command == "play" && !options.headless && PlayCommand::DisplayPresent()) {
             return PlayCommand::Run(options, out, err);
         }
+        if (options.command == "bench") return BenchCommand::Run(options, out, err);
         if (options.command == "play") {
             err << "strondel: play: no display; running headless with --autoplay instead\n";
             options.headless = true;

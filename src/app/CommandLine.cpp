@@ -10,17 +10,32 @@
 namespace app {
 namespace {
 
+// Which commands take a flag.
+enum : unsigned { kCommon = 1u, kRun = 2u, kBench = 4u, kAll = kCommon | kRun | kBench };
+
 struct FlagRule {
     const char* name;
     bool takesValue;
-    bool forCheck;  // run and play take every flag; check only the common ones
+    unsigned commands;
 };
 
 const FlagRule kFlags[] = {
-    {"--help", false, true},  {"--content", true, true},    {"--log-level", true, true},  {"--prefs", true, false},
-    {"--seed", true, false},  {"--headless", false, false}, {"--autoplay", false, false}, {"--seconds", true, false},
-    {"--speed", true, false}, {"--levels", true, false},    {"--script", true, false},    {"--out", true, false},
+    {"--help", false, kAll},    {"--content", true, kAll},   {"--log-level", true, kAll}, {"--prefs", true, kRun},
+    {"--seed", true, kRun},     {"--headless", false, kRun}, {"--autoplay", false, kRun}, {"--seconds", true, kRun},
+    {"--speed", true, kRun},    {"--levels", true, kRun},    {"--script", true, kRun},    {"--out", true, kRun},
+    {"--frames", true, kBench}, {"--counts", true, kBench},
 };
+
+// The flags a command takes: the general help and check only the common ones; screenshot takes
+// the run flags.
+unsigned CommandFlags(const std::string& command) {
+    if (command == "run" || command == "play" || command == "screenshot") return kCommon | kRun;
+    if (command == "bench") return kCommon | kBench;
+    return kCommon;
+}
+
+// The largest enemy count a bench run takes.
+constexpr long long kMaxBenchCount = 100000;
 
 [[noreturn]] void Fail(const std::string& message) { throw CommandLine::UsageError("strondel: " + message); }
 
@@ -61,7 +76,7 @@ CommandLine::Options CommandLine::Parse(const std::vector<std::string>& argument
             options.command.clear();
             options.help = true;
         } else if (options.command != "run" && options.command != "check" && options.command != "play" &&
-                   options.command != "screenshot") {
+                   options.command != "screenshot" && options.command != "bench") {
             Fail("unknown command '" + options.command + "' (see strondel --help)");
         }
     }
@@ -81,7 +96,12 @@ CommandLine::Options CommandLine::Parse(const std::vector<std::string>& argument
         }
         const std::string where = options.command.empty() ? "" : " for '" + options.command + "'";
         const std::string see = options.command.empty() ? "strondel --help" : "strondel " + options.command + " --help";
-        if (!rule || (options.command.empty() && !rule->forCheck) || (options.command == "check" && !rule->forCheck)) {
+        if (options.command == "bench" && options.benchScenario.empty() && flag.rfind("-", 0) != 0) {
+            if (flag != "horde") Fail("unknown bench scenario '" + flag + "' (horde)");
+            options.benchScenario = flag;
+            continue;
+        }
+        if (!rule || (rule->commands & CommandFlags(options.command)) == 0) {
             if (flag.rfind("-", 0) != 0) Fail("unexpected argument '" + flag + "'" + where + " (see " + see + ")");
             Fail("unknown flag '" + flag + "'" + where + " (see " + see + ")");
         }
@@ -127,6 +147,22 @@ CommandLine::Options CommandLine::Parse(const std::vector<std::string>& argument
         } else if (flag == "--out") {
             if (value.empty()) Fail("bad value for --out: '' (a PNG file path)");
             options.outPath = value;
+        } else if (flag == "--frames") {
+            options.benchFrames =
+                static_cast<int>(ParseInteger(flag, value, 1, 1000000, "a positive number of frames"));
+        } else if (flag == "--counts") {
+            options.benchCounts.clear();
+            std::size_t from = 0;
+            for (;;) {
+                const std::size_t comma = value.find(',', from);
+                const std::string item =
+                    value.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+                if (item.empty()) Fail("bad value for --counts: '" + value + "' (enemy counts separated by commas)");
+                options.benchCounts.push_back(static_cast<int>(
+                    ParseInteger(flag, item, 1, kMaxBenchCount, "enemy counts from 1 to 100000, separated by commas")));
+                if (comma == std::string::npos) break;
+                from = comma + 1;
+            }
         }
     }
     if (!options.outPath.empty() && options.command != "screenshot" && options.command != "play") {
@@ -134,6 +170,9 @@ CommandLine::Options CommandLine::Parse(const std::vector<std::string>& argument
     }
     if (options.command == "screenshot" && options.outPath.empty() && !options.help) {
         Fail("screenshot needs --out FILE.png (see strondel screenshot --help)");
+    }
+    if (options.command == "bench" && !options.help && options.benchScenario.empty()) {
+        Fail("bench needs a scenario: horde (see strondel bench --help)");
     }
     if (options.contentDir.empty()) options.contentDir = DefaultContentDir();
     return options;
@@ -151,6 +190,7 @@ std::string CommandLine::GeneralHelp() {
            "  check   loads and validates every content file\n"
            "  play    the game in a window (headless with the autopilot when there is no display)\n"
            "  screenshot  runs the game for a while off-screen and writes the last frame as PNG\n"
+           "  bench   runs a fixed scenario headless and prints milliseconds per frame\n"
            "\n"
            "common flags:\n"
            "  --content DIR      the content folder (default: " +
@@ -171,6 +211,25 @@ std::string CommandLine::CommandHelp(const std::string& command) {
                "problem (file: JSON path: what is wrong) and exits 2 when there is any; otherwise prints a\n"
                "one-line summary and exits 0.\n"
                "\n"
+               "  --content DIR      the content folder (default: " +
+               DefaultContentDir() +
+               ")\n"
+               "  --log-level L      debug, info, warning, error or off\n";
+    }
+    if (command == "bench") {
+        return "usage: strondel bench horde [--frames N] [--counts A,B,...] [--content DIR] [--log-level L]\n"
+               "\n"
+               "horde: boots the game headless on the virtual clock (in-memory preferences, seed 1) to the\n"
+               "first level, stops its waves, spawns each count of enemies through the enemy pool on the mesh\n"
+               "around the player, who stands still with its health set far above any frame's damage before\n"
+               "every frame, lets them chase it for two seconds and then measures N frames: the whole frame,\n"
+               "the physics steps, the navigation update and the behaviours (the rest), median and p95 in\n"
+               "milliseconds, and heap allocations per frame. Each count runs again with the horde off (every agent on "
+               "plain\n"
+               "DetourCrowd) as the navigation reference. Prints one table on stdout.\n"
+               "\n"
+               "  --frames N         measured frames per run (default 600)\n"
+               "  --counts A,B,...   enemy counts (default 250,1000,2000)\n"
                "  --content DIR      the content folder (default: " +
                DefaultContentDir() +
                ")\n"

@@ -18,7 +18,7 @@ public:
     };
 
     struct Options {
-        std::string command;  // "run", "check", "play", "screenshot"; empty for the general help
+        std::string command;  // "run", "check", "play", "screenshot", "bench"; empty for the general help
         bool help = false;
         std::string contentDir;
         std::string prefsPath;
@@ -33,6 +33,10 @@ public:
         int levels = 0;      // 0: no limit
         std::string scriptPath;
         std::string outPath;  // screenshot: the PNG to write
+        // bench: the scenario, the measured frames per run and the enemy counts.
+        std::string benchScenario;
+        int benchFrames = 600;
+        std::vector<int> benchCounts{250, 1000, 2000};
     };
 
     // The range of --speed: slower would make a frame's wait overflow the clock, faster means nothing.
@@ -43,7 +47,7 @@ public:
     static Options Parse(const std::vector<std::string>& arguments);
 
     static std::string GeneralHelp();
-    // The help of one command ("run", "check", "play", "screenshot").
+    // The help of one command ("run", "check", "play", "screenshot", "bench").
     static std::string CommandHelp(const std::string& command);
     // The content folder used when --content is not given.
     static std::string DefaultContentDir();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <utility>
 
@@ -18,7 +20,31 @@ std::vector<std::int32_t> Delayer::cancelledDelays;
 
 namespace {
 
-void ResetForNewRun() { Delayer::cancelledDelays.clear(); }
+// The records of the timers waiting in the engine's queue. The queued call carries only a slot
+// and its generation, small enough for std::function to hold without the heap, so a steady
+// stream of timers (every enemy re-targets and checks its attack range this way) allocates
+// nothing once the slots cover the most timers pending at once.
+struct Pending {
+    std::int32_t id = 0;
+    std::vector<std::int32_t>* dedicatedList = nullptr;
+    platform::ObjectId owner;
+    std::function<void()> action;
+    std::uint32_t generation = 0;
+};
+std::vector<Pending> g_pending;
+std::vector<std::uint32_t> g_freePending;
+
+void ResetForNewRun() {
+    Delayer::cancelledDelays.clear();
+    // The queue of the last run is gone, so are its calls to these slots; generations go on.
+    for (std::uint32_t i = 0; i < g_pending.size(); ++i) {
+        if (g_pending[i].action) {
+            g_pending[i].action = nullptr;
+            ++g_pending[i].generation;
+            g_freePending.push_back(i);
+        }
+    }
+}
 const bool g_registered = platform::Engine::AddRunReset(&ResetForNewRun);
 
 bool RemoveOne(std::vector<std::int32_t>& list, std::int32_t id) {
@@ -74,9 +100,35 @@ std::int32_t Delayer::Start(const platform::Object* owner, float duration, std::
     if (std::isinf(duration)) return id;
     // The owner check is done here rather than by the queue, so a cancelled id still leaves
     // cancelledDelays when its owner is gone.
+    std::uint32_t slot;
+    if (g_freePending.empty()) {
+        slot = static_cast<std::uint32_t>(g_pending.size());
+        g_pending.emplace_back();
+    } else {
+        slot = g_freePending.back();
+        g_freePending.pop_back();
+    }
+    Pending& pending = g_pending[slot];
+    pending.id = id;
+    pending.dedicatedList = dedicatedList;
+    pending.owner = ownerId;
+    pending.action = action ? std::move(action) : std::function<void()>([] {});
+    const std::uint32_t generation = pending.generation;
     engine->Schedule(
         platform::Time::Duration(duration), platform::TimeMode::Game, platform::ObjectId{},
-        [id, dedicatedList, ownerId, action = std::move(action)] { Finish(id, dedicatedList, action, ownerId); },
+        [slot, generation] {
+            if (slot >= g_pending.size() || g_pending[slot].generation != generation) return;
+            // Taken out before the call: the action may start timers that reuse or move the slots.
+            Pending& due = g_pending[slot];
+            const std::function<void()> action = std::move(due.action);
+            const std::int32_t dueId = due.id;
+            std::vector<std::int32_t>* list = due.dedicatedList;
+            const platform::ObjectId owner = due.owner;
+            due.action = nullptr;
+            ++due.generation;
+            g_freePending.push_back(slot);
+            Finish(dueId, list, action, owner);
+        },
         "Delayer");
     return id;
 }

@@ -12,6 +12,7 @@
 #include "platform/base/Random.h"
 #include "platform/loop/Application.h"
 #include "platform/loop/Engine.h"
+#include "platform/physics/Physics.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "platform/services/Haptics.h"
 #include "platform/tweens/Tweens.h"
@@ -36,6 +37,9 @@ void InGameManager::OnSceneLoadComplete() {
         platform::Log::Error("InGameManager " + gameObject().GetName() + ": no main manager to register with");
     }
     platform::Haptics::SetEnabled(true);
+    // Enemies never touch each other through physics: the crowd's separation keeps them apart,
+    // and thousands of shell pairs would only cost broadphase work.
+    platform::Physics::IgnoreLayerCollision(EnemyLayer, EnemyLayer);
 
     EventManager* bus = MainManager::ExistingBus();
     if (bus) {

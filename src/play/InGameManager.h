@@ -32,6 +32,9 @@ class ChapterWaveFormation;
 // Every listener it registers carries the auto-unregister mark, so the level's end removes them.
 class InGameManager : public Orbek::Managers::Game::QoMonoBehaviour {
 public:
+    // The physics layer of the enemy shells (the pool's EnemyBase template); it ignores itself.
+    static constexpr int EnemyLayer = 8;
+
     std::vector<platform::Handle<platform::DataAsset>> BuildBin;
     // IncrementingProperty assets whose stored levels are loaded at the level's start.
     std::vector<platform::Handle<platform::DataAsset>> Incrementing;

@@ -136,6 +136,13 @@ TEST(CommandLine, BadFlagsExitTwoWithOneLineNamingTheFlag) {
         {"check --prefs x.db", "'--prefs' for 'check'"},
         {"check --headless=yes", "'--headless' for 'check'"},
         {"fly", "unknown command 'fly'"},
+        {"bench", "bench needs a scenario"},
+        {"bench stampede", "unknown bench scenario 'stampede'"},
+        {"bench horde --frames 0", "--frames: '0'"},
+        {"bench horde --counts 250,,10", "--counts: '250,,10'"},
+        {"bench horde --counts 0", "--counts: '0'"},
+        {"bench horde --seconds 5", "'--seconds' for 'bench'"},
+        {"run --headless --frames 5", "'--frames' for 'run'"},
         {"", "a command is needed"},
     };
     testsupport::TempContent scratch;
@@ -152,7 +159,7 @@ TEST(CommandLine, BadFlagsExitTwoWithOneLineNamingTheFlag) {
 
 TEST(CommandLine, HelpListsTheCommandsAndExitsZero) {
     testsupport::TempContent scratch;
-    for (const char* arguments : {"--help", "run --help", "check -h", "play --help"}) {
+    for (const char* arguments : {"--help", "run --help", "check -h", "play --help", "bench --help"}) {
         SCOPED_TRACE(arguments);
         const Outcome o = Strondel(arguments, scratch.base());
         EXPECT_EQ(o.exitCode, 0);

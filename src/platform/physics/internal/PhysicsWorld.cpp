@@ -1,6 +1,7 @@
 #include "platform/physics/internal/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <new>
 #include <string>
@@ -748,6 +749,7 @@ PhysicsStats PhysicsWorld::Stats() const {
     }
     stats.triggerPairs = triggerPairs_.size();
     stats.contacts = contacts_.size();
+    stats.stepMilliseconds = stepMilliseconds_;
     return stats;
 }
 
@@ -934,6 +936,7 @@ void PhysicsWorld::Step(float seconds) {
     }
     if (!bullet_ || !std::isfinite(seconds) || seconds <= 0.0f) return;
     StepScope scope(inStep_);
+    const auto start = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         if (!colliders_[i].collider.IsNone()) SyncCollider(static_cast<std::int32_t>(i));
     }
@@ -951,6 +954,8 @@ void PhysicsWorld::Step(float seconds) {
     events_.clear();
     FindTriggerPairs();
     FindContacts();
+    // The callbacks are the game's time, not the physics'.
+    stepMilliseconds_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     Deliver();
 }
 

@@ -220,6 +220,7 @@ private:
     std::vector<Contact> scratchContacts_;
     std::vector<Event> events_;
     bool inStep_ = false;
+    double stepMilliseconds_ = 0.0;
     // The delivery in progress: the event, its side, that side's behaviours and the one called.
     std::size_t delivering_ = SIZE_MAX;
     bool deliveringB_ = false;

@@ -1,0 +1,281 @@
+#include "app/BenchCommand.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "app/CheckCommand.h"
+#include "app/HeapCounter.h"
+#include "enemies/EnemyBase.h"
+#include "framework/MainManager.h"
+#include "platform/base/Log.h"
+#include "platform/content/ContentCheck.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/loop/Engine.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/physics/Physics.h"
+#include "platform/scenes/SceneManager.h"
+#include "platform/store/Prefs.h"
+#include "play/EnemyData.h"
+#include "play/GameParameters.h"
+#include "play/InGameManager.h"
+#include "play/WaveExecutor.h"
+#include "player/PlayerHP.h"
+#include "pooling/PoolingManager.h"
+
+namespace app {
+namespace {
+
+using Orbek::Managers::MainManager;
+using Orbek::Strondel::EnemyBase;
+using Orbek::Strondel::EnemyData;
+
+constexpr double kFrameStep = 1.0 / 60.0;
+// Frames the boot may take to reach the first level's start.
+constexpr int kBootFrames = 60 * 60;
+// After the level starts: the wave warning runs out before enemies come.
+constexpr int kSettleFrames = 60 * 5;
+// After the spawn, before measuring: every agent has a destination, the field exists, Detour's
+// paths are found and the re-target timers have cycled.
+constexpr int kWarmupFrames = 120;
+// Where enemies appear: a ring around the player, inside the first level's 60 x 60 ground.
+constexpr float kRingInner = 6.0f;
+constexpr float kRingOuter = 26.0f;
+constexpr const char* kEnemyKind = "enemies/Grunt";
+// The player's health before every frame: more than any number of enemies takes in one frame.
+constexpr float kPlayerLife = 1.0e9f;
+
+class BenchError : public std::runtime_error {
+public:
+    explicit BenchError(const std::string& message) : std::runtime_error(message) {}
+};
+
+struct Series {
+    std::vector<double> values;
+    double Median() const { return Percentile(0.5); }
+    double P95() const { return Percentile(0.95); }
+    double Percentile(double p) const {
+        if (values.empty()) return 0.0;
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        const auto index = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
+        return sorted[std::min(index, sorted.size() - 1)];
+    }
+};
+
+struct RunResult {
+    int enemies = 0;  // living at the end
+    int hordeAgents = 0;
+    int detourAgents = 0;
+    Series frame, physics, navigation, behaviours;
+    double allocationsPerFrame = 0.0;
+    bool playerDied = false;
+};
+
+// The first level's start, through the shipped boot, with the waves stopped: the executor goes
+// before its first wave's timer fires (the timer is bound to it and dropped with it).
+void BootToLevel(platform::Engine& engine) {
+    if (!engine.scenes().LoadSceneAsync(CheckCommand::kBootScene, platform::LoadSceneMode::Single)) {
+        throw BenchError(std::string("the content has no scene ") + CheckCommand::kBootScene);
+    }
+    for (int i = 0; i < kBootFrames; ++i) {
+        engine.RunFrame();
+        MainManager* main = MainManager::Existing();
+        Orbek::Strondel::InGameManager* igm = main ? main->IGM.Get() : nullptr;
+        if (igm && igm->playerOBJ && igm->waveExecutor) {
+            engine.DestroyImmediate(*igm->waveExecutor.Get());
+            for (int k = 0; k < kSettleFrames; ++k) engine.RunFrame();
+            GameParameters* params = GameParameters::TryInstance();
+            if (!params) throw BenchError("the level has no game parameters");
+            if (params->State != GameState::Playing) params->SetGameState(GameState::Playing);
+            return;
+        }
+    }
+    throw BenchError("the first level did not start within " + std::to_string(kBootFrames / 60) + " s");
+}
+
+// `count` shells from the enemy pool, dressed by EnemyBase::Set as a wave step does, on mesh
+// points of a ring around the player.
+std::vector<platform::Handle<EnemyBase>> Spawn(int count, platform::SceneObject& player) {
+    const auto* library = platform::ContentLibrary::Current();
+    auto* kind = library ? const_cast<EnemyData*>(library->GetAsset<EnemyData>(kEnemyKind)) : nullptr;
+    if (!kind) throw BenchError(std::string("the content has no enemy kind ") + kEnemyKind);
+    MainManager* main = MainManager::Existing();
+    Orbek::Managers::PoolingManager* pools = main ? main->PoolingManager() : nullptr;
+    GameParameters* params = GameParameters::TryInstance();
+    if (!pools || !params) throw BenchError("the level has no pooling manager");
+
+    std::vector<platform::Handle<EnemyBase>> enemies;
+    enemies.reserve(static_cast<std::size_t>(count));
+    std::uint32_t seed = 12345;
+    auto uniform = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    const glm::vec3 centre = player.transform().position();
+    for (int tries = 0; static_cast<int>(enemies.size()) < count; ++tries) {
+        if (tries > count * 20) throw BenchError("could not place " + std::to_string(count) + " enemies on the mesh");
+        const float angle = uniform(0.0f, 6.2831853f);
+        const float radius = uniform(kRingInner, kRingOuter);
+        platform::NavMeshHit hit;
+        const glm::vec3 at = centre + glm::vec3(radius * std::cos(angle), 0.0f, radius * std::sin(angle));
+        if (!platform::NavMesh::SamplePosition(at, hit, 1.0f)) continue;
+        platform::SceneObject* shell = pools->GetGameObjectById(params->BasicEnemyBase);
+        EnemyBase* enemy = shell ? shell->GetComponent<EnemyBase>() : nullptr;
+        if (!enemy) throw BenchError("the enemy pool gave no shell with an EnemyBase");
+        const platform::Handle<EnemyBase> kept(enemy);
+        enemy->Set(kind, &player, hit.position);
+        enemy = kept.Get();
+        if (!enemy || enemy->RemovedDuringSet()) continue;
+        enemy->gameObject().SetActive(true);
+        enemies.push_back(kept);
+    }
+    return enemies;
+}
+
+RunResult RunChase(int count, int frames, bool horde) {
+    RunResult result;
+    std::unique_ptr<platform::Prefs> prefs = platform::Prefs::InMemory();
+    platform::Prefs::SetCurrent(prefs.get());
+    {
+        platform::Engine engine(platform::EngineConfig{true, kFrameStep, 1});
+        platform::NavMesh::SetHordeEnabled(horde);
+        try {
+            BootToLevel(engine);
+            MainManager* main = MainManager::Existing();
+            platform::SceneObject* player = main->IGM->playerOBJ.Get();
+            auto* hp = player ? player->GetComponent<PlayerHP>() : nullptr;
+            if (!hp) throw BenchError("the level's player has no PlayerHP");
+            const platform::Handle<PlayerHP> health(hp);
+            const std::vector<platform::Handle<EnemyBase>> enemies = Spawn(count, *player);
+            // The player stands still; before every frame its health is set far above its maximum,
+            // so no frame's hits can bring it to zero and the chase never ends. The hits land and
+            // are counted as they would be.
+            auto heal = [&health, &result] {
+                PlayerHP* life = health.Get();
+                if (!life || life->isDead) {
+                    result.playerDied = true;
+                    return;
+                }
+                life->CurrentLife = kPlayerLife;
+            };
+            for (int i = 0; i < kWarmupFrames; ++i) {
+                heal();
+                engine.RunFrame();
+            }
+            for (Series* s : {&result.frame, &result.physics, &result.navigation, &result.behaviours}) {
+                s->values.reserve(static_cast<std::size_t>(frames));
+            }
+            std::uint64_t allocations = 0;
+            for (int i = 0; i < frames; ++i) {
+                heal();
+                const double physicsBefore = platform::Physics::Stats().stepMilliseconds;
+                const std::uint64_t heapBefore = HeapCounter::Count();
+                const auto start = std::chrono::steady_clock::now();
+                engine.RunFrame();
+                const auto end = std::chrono::steady_clock::now();
+                allocations += HeapCounter::Count() - heapBefore;
+                const double total = std::chrono::duration<double, std::milli>(end - start).count();
+                const double physics = platform::Physics::Stats().stepMilliseconds - physicsBefore;
+                const double navigation = platform::NavMesh::Stats().updateMilliseconds;
+                result.frame.values.push_back(total);
+                result.physics.values.push_back(physics);
+                result.navigation.values.push_back(navigation);
+                result.behaviours.values.push_back(std::max(0.0, total - physics - navigation));
+            }
+            result.allocationsPerFrame = static_cast<double>(allocations) / frames;
+            for (const auto& enemy : enemies) {
+                if (enemy && enemy->gameObject().activeInHierarchy()) ++result.enemies;
+            }
+            const platform::NavigationStats nav = platform::NavMesh::Stats();
+            result.hordeAgents = nav.hordeAgents;
+            result.detourAgents = nav.detourAgents;
+        } catch (...) {
+            engine.Shutdown();
+            platform::NavMesh::SetHordeEnabled(true);
+            platform::Prefs::SetCurrent(nullptr);
+            throw;
+        }
+        engine.Shutdown();
+    }
+    platform::NavMesh::SetHordeEnabled(true);
+    platform::Prefs::SetCurrent(nullptr);
+    return result;
+}
+
+std::string Row(int count, const char* mover, const RunResult& r) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%7d  %-11s  %6.3f %6.3f  %6.3f %6.3f  %6.3f %6.3f  %6.3f %6.3f  %9s  %5d/%d\n",
+                  count, mover, r.frame.Median(), r.frame.P95(), r.physics.Median(), r.physics.P95(),
+                  r.navigation.Median(), r.navigation.P95(), r.behaviours.Median(), r.behaviours.P95(),
+                  HeapCounter::Counting() ? std::to_string(r.allocationsPerFrame).substr(0, 6).c_str() : "n/a",
+                  r.hordeAgents, r.detourAgents);
+    return line;
+}
+
+}  // namespace
+
+int BenchCommand::Run(const CommandLine::Options& options, std::ostream& out, std::ostream& err) {
+    if (!options.logLevelGiven) platform::Log::SetStderrLevel(platform::LogLevel::Warning);
+    platform::ContentLibrary content(options.contentDir);
+    platform::ContentLibrary::SetCurrent(&content);
+    int exitCode = 0;
+    {
+        std::unique_ptr<platform::Prefs> prefs = platform::Prefs::InMemory();
+        platform::Prefs::SetCurrent(prefs.get());
+        platform::Engine engine(platform::EngineConfig{true, kFrameStep, 1});
+        platform::ContentCheck check(&content);
+        content.Load(check);
+        content.Verify(check);
+        engine.Shutdown();
+        platform::Prefs::SetCurrent(nullptr);
+        if (!check.ok()) {
+            err << "strondel: content error: " << check.problems().front().Text() << '\n';
+            exitCode = 2;
+        }
+    }
+    if (exitCode == 0) {
+        out << "strondel bench horde: the first level, " << options.benchFrames << " measured frames per run after "
+            << kWarmupFrames << " of warm-up, virtual clock at 60 frames per second, one thread\n"
+            << "milliseconds per frame (median p95); behaviours = the frame less physics and navigation;\n"
+            << "agents: on the flow field / on DetourCrowd\n\n"
+            << "enemies  navigation      frame         physics       navigation    behaviours   allocs/frame  agents\n";
+        std::vector<double> speedups;
+        try {
+            for (int count : options.benchCounts) {
+                const RunResult horde = RunChase(count, options.benchFrames, true);
+                const RunResult crowd = RunChase(count, options.benchFrames, false);
+                out << Row(count, "horde", horde) << Row(count, "DetourCrowd", crowd);
+                if (horde.playerDied || crowd.playerDied) out << "         (the player died during a run)\n";
+                speedups.push_back(
+                    horde.navigation.Median() > 0.0 ? crowd.navigation.Median() / horde.navigation.Median() : 0.0);
+                out.flush();
+            }
+        } catch (const BenchError& e) {
+            err << "strondel: bench: " << e.what() << '\n';
+            exitCode = 2;
+        }
+        if (exitCode == 0) {
+            out << "\nnavigation, DetourCrowd / horde (medians):";
+            for (std::size_t i = 0; i < speedups.size(); ++i) {
+                char item[64];
+                std::snprintf(item, sizeof item, " %d: %.1fx", options.benchCounts[i], speedups[i]);
+                out << item;
+            }
+            out << '\n';
+        }
+    }
+    platform::ContentLibrary::SetCurrent(nullptr);
+    return exitCode;
+}
+
+}  // namespace app
