@@ -217,3 +217,38 @@ TEST(Delayer, FiresInTheFrameWhoseGameTimeReachesTheEndTimeAsWritten) {
         EXPECT_EQ(firedIn, c.frame);
     }
 }
+
+// Timers keep their records in reused slots: an action that starts many timers while it runs (the
+// slots grow under it) still has each fire once, in the order they were started.
+TEST(Delayer, TimersStartedByAFiringActionEachFireOnceInOrder) {
+    TestWorld world;
+    std::vector<int> fired;
+    int outer = 0;
+    Delayer::Delay(0.5f, [&] {
+        ++outer;
+        for (int i = 0; i < 100; ++i) Delayer::Delay(0.5f, [&fired, i] { fired.push_back(i); });
+    });
+    world.Step(70);
+    EXPECT_EQ(outer, 1);
+    ASSERT_EQ(fired.size(), 100u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(fired[static_cast<std::size_t>(i)], i);
+    world.Step(70);
+    EXPECT_EQ(fired.size(), 100u) << "nothing fires twice";
+}
+
+// A timer still pending when its run ends never fires, and its record does not reach the timer
+// that takes its place in the next run.
+TEST(Delayer, ATimerPendingWhenItsRunEndsNeverFires) {
+    int stale = 0;
+    {
+        TestWorld world;
+        Delayer::Delay(1.0f, [&stale] { ++stale; });
+        world.Step(10);
+    }
+    TestWorld next;
+    int fresh = 0;
+    Delayer::Delay(1.0f, [&fresh] { ++fresh; });
+    next.Step(90);
+    EXPECT_EQ(stale, 0);
+    EXPECT_EQ(fresh, 1);
+}
