@@ -9,6 +9,7 @@
 #include "framework/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 #include "play/EnemyData.h"
 #include "play/GameParameters.h"
@@ -95,6 +96,28 @@ TEST(ShippedEnemies, InEveryLevelAnEnemyChasesAndHurtsThePlayerAndDiesIntoADeadP
             main->eventManager->InvokeEvent(EventTypes::LevelSuccess, nullptr);
             main->eventManager->InvokeEvent(EventTypes::LevelFinish, nullptr);
         }
+    }
+    platform::ContentLibrary::SetCurrent(nullptr);
+}
+
+// Enemy shells never pair with each other in physics once a level is up (the crowd keeps them
+// apart); they still pair with everything else.
+TEST(ShippedEnemies, ShellsIgnoreEachOtherInPhysicsOnceALevelIsUp) {
+    platform::ContentLibrary library(std::string(STRONDEL_SOURCE_DIR) + "/content");
+    library.LoadOrThrow();
+    platform::ContentLibrary::SetCurrent(&library);
+    {
+        testsupport::TestWorld world;
+        EXPECT_FALSE(platform::Physics::GetIgnoreLayerCollision(8, 8));
+        world.engine().scenes().LoadSceneAsync("EmptyScene", platform::LoadSceneMode::Single);
+        ASSERT_TRUE(StepUntil(world, [] { return MainManager::Existing() && MainManager::Existing()->IGM; }));
+        platform::SceneObject* shell =
+            MainManager::Existing()->PoolingManager()->GetGameObjectById(GameParameters::Instance()->BasicEnemyBase);
+        ASSERT_NE(shell, nullptr);
+        const int layer = shell->layer();
+        EXPECT_EQ(layer, Orbek::Strondel::InGameManager::EnemyLayer);
+        EXPECT_TRUE(platform::Physics::GetIgnoreLayerCollision(layer, layer));
+        EXPECT_FALSE(platform::Physics::GetIgnoreLayerCollision(layer, 0));
     }
     platform::ContentLibrary::SetCurrent(nullptr);
 }
