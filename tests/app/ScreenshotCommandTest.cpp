@@ -101,3 +101,43 @@ TEST(ScreenshotCommand, NeedsAnOutFileAndRefusesOneElsewhere) {
     EXPECT_EQ(elsewhere.exitCode, 2);
     EXPECT_NE(elsewhere.err.find("--out is for"), std::string::npos) << elsewhere.err;
 }
+
+namespace {
+
+Picture Shoot(const std::string& seconds, testsupport::TempContent& scratch, bool& skipped) {
+    const std::string png = scratch.base() + "/shipped-" + seconds + ".png";
+    const Outcome run = Strondel(
+        "screenshot --out " + png + " --seconds " + seconds + " --prefs :memory: --log-level off", scratch.base());
+    Picture picture;
+    skipped = run.exitCode == 1 && run.err.find("no GL context") != std::string::npos;
+    if (skipped) return picture;
+    EXPECT_EQ(run.exitCode, 0) << run.err << run.out;
+    EXPECT_TRUE(app::PngFile::Read(png, picture.width, picture.height, picture.rgba));
+    return picture;
+}
+
+bool Dominant(const std::uint8_t* p, int channel) {
+    const int c = p[channel];
+    return c > p[(channel + 1) % 3] + 25 && c > p[(channel + 2) % 3] + 25;
+}
+
+}  // namespace
+
+// The shipped first level as a player sees it: the gameplay camera keeps the blue player in the
+// middle of the green ground under the game panel; once the enemies have killed the idle player,
+// the fail panel's red button is up.
+TEST(ScreenshotCommand, TheShippedLevelShowsThePlayerOnTheGroundAndThenTheFailPanel) {
+    testsupport::TempContent scratch;
+    bool skipped = false;
+    const Picture playing = Shoot("4", scratch, skipped);
+    if (skipped) GTEST_SKIP() << "no GL context";
+    ASSERT_EQ(playing.width, 1280);
+    EXPECT_TRUE(Dominant(playing.At(640, 345), 2)) << "the player's blue at the centre";
+    EXPECT_TRUE(Dominant(playing.At(640, 650), 1)) << "the ground's green below it";
+    const std::uint8_t* restart = playing.At(100, 55);
+    EXPECT_LT(restart[0] + restart[1] + restart[2], 240) << "the game panel's dark restart button";
+
+    const Picture failed = Shoot("18", scratch, skipped);
+    ASSERT_EQ(failed.width, 1280);
+    EXPECT_TRUE(Dominant(failed.At(640, 450), 0)) << "the fail panel's red button";
+}
