@@ -77,7 +77,17 @@ std::optional<KeyCode> KeyOf(SDL_Keycode key) {
 class EventPump {
 public:
     EventPump(GlWindow& window, Renderer& renderer, platform::Engine& engine)
-        : window_(window), renderer_(renderer), engine_(engine) {}
+        : window_(window), renderer_(renderer), engine_(engine) {
+        // Controllers are optional: without the subsystem the game plays with the mouse alone.
+        // Those already plugged in arrive as "added" events too.
+        controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    }
+    ~EventPump() {
+        if (controller_) SDL_GameControllerClose(controller_);
+        if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    EventPump(const EventPump&) = delete;
+    EventPump& operator=(const EventPump&) = delete;
 
     // False once the window was closed.
     bool Pump() {
@@ -145,6 +155,21 @@ private:
             case SDL_KEYUP:
                 if (const auto key = KeyOf(e.key.keysym.sym)) platform::InputFeed::ReleaseKey(*key);
                 break;
+            case SDL_CONTROLLERDEVICEADDED:
+                // The first controller plugged in drives the joystick; others wait their turn.
+                if (!controller_) controller_ = SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (controller_ &&
+                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) == e.cdevice.which) {
+                    SDL_GameControllerClose(controller_);
+                    controller_ = nullptr;
+                    platform::InputFeed::SetStick({0.0f, 0.0f});
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) FeedStick();
+                break;
             default:
                 break;
         }
@@ -180,6 +205,17 @@ private:
     GlWindow& window_;
     Renderer& renderer_;
     platform::Engine& engine_;
+    // SDL's axes run from -32768 to 32767 with y down; the game's stick has y up.
+    void FeedStick() {
+        if (!controller_) return;
+        const auto axis = [this](SDL_GameControllerAxis a) {
+            return std::max(-1.0f, static_cast<float>(SDL_GameControllerGetAxis(controller_, a)) / 32767.0f);
+        };
+        platform::InputFeed::SetStick({axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)});
+    }
+
+    bool controllers_ = false;
+    SDL_GameController* controller_ = nullptr;
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
     bool paused_ = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include "platform/input/Input.h"
 #include "platform/reflection/TypeBuilder.h"
 
@@ -16,6 +18,14 @@ void InputBasicJoystick::OnUpdate() {
         _IsHold = true;
     }
     if (platform::Input::PointerReleased()) _IsHold = false;
+    // The stick walks only while the pointer is up; a drag always wins.
+    const bool stick = !platform::Input::PointerHeld() && glm::length(platform::Input::Stick()) > kStickDeadZone;
+    if (stick) {
+        _IsHold = true;
+    } else if (stickHeld_) {
+        _IsHold = platform::Input::PointerHeld();
+    }
+    stickHeld_ = stick;
 }
 
 glm::vec3 InputBasicJoystick::getInput() {
@@ -24,7 +34,11 @@ glm::vec3 InputBasicJoystick::getInput() {
     const float bound = std::max(range, 0.0f);
     float x = 0.0f;
     float z = 0.0f;
-    if (width > 0) {
+    if (stickHeld_) {
+        const glm::vec2 stick = platform::Input::Stick();
+        x = std::clamp(stick.x * bound, -bound, bound);
+        z = std::clamp(stick.y * bound, -bound, bound);
+    } else if (width > 0) {
         x = std::clamp(sensitivity * screenDelta.x / static_cast<float>(width), -bound, bound);
         z = std::clamp(sensitivity * screenDelta.y / static_cast<float>(width), -bound, bound);
     }

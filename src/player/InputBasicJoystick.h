@@ -7,7 +7,8 @@
 #include "player/IPlayerInputAdapter.h"
 
 // An invisible joystick centred where the finger went down: the drag from there, scaled by the
-// screen width on both axes, gives the input.
+// screen width on both axes, gives the input. A game controller's left stick, pushed past its
+// dead zone while the pointer is up, drives it too (full tilt is `range`).
 class InputBasicJoystick : public platform::Behaviour, public IPlayerInputAdapter {
 public:
     // The largest absolute value of each output axis.
@@ -22,4 +23,10 @@ public:
     bool isHold() override { return _IsHold; }
 
     void OnUpdate() override;
+
+    // Stick tilts below this are a resting thumb, not a walk.
+    static constexpr float kStickDeadZone = 0.2f;
+
+private:
+    bool stickHeld_ = false;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -205,4 +206,25 @@ TEST(Input, KeyNamesReadBothWays) {
     EXPECT_FALSE(platform::ParseKeyCode("w").has_value()) << "names are case-sensitive";
     EXPECT_FALSE(platform::ParseKeyCode("None").has_value());
     EXPECT_FALSE(platform::ParseKeyCode("").has_value());
+}
+
+TEST(Input, TheStickShowsFromTheNextFrameAndIsKeptInsideTheUnitCircle) {
+    testsupport::TestWorld world;
+    InputFeed::SetStick({0.6f, -0.8f});
+    EXPECT_EQ(Input::Stick(), glm::vec2(0.0f)) << "nothing before the next frame";
+    world.Step();
+    EXPECT_EQ(Input::Stick(), glm::vec2(0.6f, -0.8f));
+    world.Step();
+    EXPECT_EQ(Input::Stick(), glm::vec2(0.6f, -0.8f)) << "a stick stays until fed again";
+    InputFeed::SetStick({3.0f, 4.0f});
+    world.Step();
+    EXPECT_NEAR(Input::Stick().x, 0.6f, 1e-6f);
+    EXPECT_NEAR(Input::Stick().y, 0.8f, 1e-6f);
+    InputFeed::SetStick({std::nanf(""), 1.0f});
+    world.Step();
+    EXPECT_EQ(Input::Stick(), glm::vec2(0.0f));
+    InputFeed::SetStick({1.0f, 0.0f});
+    InputFeed::ReleaseAll();
+    world.Step();
+    EXPECT_EQ(Input::Stick(), glm::vec2(0.0f)) << "focus loss centres it";
 }

@@ -193,3 +193,29 @@ TEST_F(PlayerControlTest, TheJoystickScalesByTheScreenWidthOnBothAxesAndClampsTo
     joystick->screenDelta = glm::vec2(-900.0f, 900.0f);
     EXPECT_EQ(joystick->getInput(), glm::vec3(-0.5f, 0.0f, 0.5f));
 }
+
+// A controller's left stick walks the player like a drag: up is +Z, full tilt is the joystick's
+// range, a resting thumb inside the dead zone walks nowhere, and a drag on the screen wins.
+TEST_F(PlayerControlTest, AControllersLeftStickWalksThePlayerWhileThePointerIsUp) {
+    InputFeed::SetStick({0.0f, 1.0f});
+    world.Step();
+    EXPECT_TRUE(joystick->isHold());
+    EXPECT_EQ(joystick->getInput(), glm::vec3(0.0f, 0.0f, 1.0f));
+    glm::vec3 from = Position();
+    world.Step(20);
+    EXPECT_GT(Position().z - from.z, 1.5f);
+    EXPECT_NEAR(Position().x - from.x, 0.0f, 0.001f);
+
+    InputFeed::SetStick({0.1f, 0.1f});  // inside the dead zone
+    world.Step();
+    EXPECT_FALSE(joystick->isHold());
+    world.Step(30);
+    from = Position();
+    world.Step(10);
+    EXPECT_NEAR(glm::length(Position() - from), 0.0f, 1e-4f);
+
+    InputFeed::SetStick({0.0f, -1.0f});
+    const glm::vec3 drag = Drag({200.0f, 0.0f}, 20);
+    EXPECT_GT(drag.x, 1.5f) << "the drag, not the stick";
+    EXPECT_NEAR(drag.z, 0.0f, 0.001f);
+}

@@ -16,6 +16,7 @@ bool Input::PointerPressed() { return InputState::Get().pointerPressed; }
 bool Input::PointerHeld() { return InputState::Get().pointerHeld; }
 bool Input::PointerReleased() { return InputState::Get().pointerReleased; }
 glm::vec2 Input::PointerPosition() { return InputState::Get().pointerPosition; }
+glm::vec2 Input::Stick() { return InputState::Get().stick; }
 bool Input::KeyHeld(KeyCode key) { return KeyFlag(InputState::Get().keyHeld, key); }
 bool Input::KeyPressed(KeyCode key) { return KeyFlag(InputState::Get().keyPressed, key); }
 bool Input::KeyReleased(KeyCode key) { return KeyFlag(InputState::Get().keyReleased, key); }

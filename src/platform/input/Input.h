@@ -25,6 +25,10 @@ public:
     static bool PointerReleased();  // went up this frame
     static glm::vec2 PointerPosition();
 
+    // A game controller's left stick: x right, y up, length at most 1; (0, 0) when centred or
+    // when there is no controller.
+    static glm::vec2 Stick();
+
     static bool KeyHeld(KeyCode key);
     static bool KeyPressed(KeyCode key);   // went down this frame
     static bool KeyReleased(KeyCode key);  // went up this frame

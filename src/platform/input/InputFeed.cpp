@@ -1,6 +1,9 @@
 #include "platform/input/InputFeed.h"
 
+#include <cmath>
 #include <string>
+
+#include <glm/geometric.hpp>
 
 #include "platform/base/Log.h"
 #include "platform/input/internal/InputState.h"
@@ -21,6 +24,12 @@ void InputFeed::ReleasePointer(glm::vec2 position) {
 void InputFeed::PressKey(KeyCode key) { InputState::Get().Queue({Kind::KeyDown, key, {}}); }
 void InputFeed::ReleaseKey(KeyCode key) { InputState::Get().Queue({Kind::KeyUp, key, {}}); }
 void InputFeed::ReleaseAll() { InputState::Get().ReleaseAll(); }
+
+void InputFeed::SetStick(glm::vec2 stick) {
+    if (!std::isfinite(stick.x) || !std::isfinite(stick.y)) stick = glm::vec2(0.0f);
+    const float length = glm::length(stick);
+    InputState::Get().pendingStick = length > 1.0f ? stick / length : stick;
+}
 int InputFeed::PendingCount() { return static_cast<int>(InputState::Get().PendingCount()); }
 
 void InputFeed::SetScreenSize(int width, int height) {

@@ -27,7 +27,13 @@ public:
     static void PressKey(KeyCode key);
     static void ReleaseKey(KeyCode key);
 
-    // Focus lost: every held key and the pointer go up (queued like any other release).
+    // A game controller's left stick: x right, y up, each in [-1, 1]; longer vectors are scaled
+    // back to length 1 and non-finite ones count as centred. Shows from the next frame on and
+    // stays until fed again.
+    static void SetStick(glm::vec2 stick);
+
+    // Focus lost: every held key and the pointer go up (queued like any other release), and the
+    // stick is centred.
     static void ReleaseAll();
 
     // Takes effect at once (not queued). A width or height below 1 is refused with an error line.

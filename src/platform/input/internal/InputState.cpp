@@ -76,6 +76,7 @@ void InputState::ReleaseAll() {
         }
     }
     if (HeldAfterQueue(up)) Queue(up);
+    pendingStick = glm::vec2(0.0f);
     for (std::size_t k = 1; k < kKeyCount; ++k) {
         const Change keyUp{Kind::KeyUp, static_cast<KeyCode>(k), {}};
         if (HeldAfterQueue(keyUp)) Queue(keyUp);
@@ -83,6 +84,7 @@ void InputState::ReleaseAll() {
 }
 
 void InputState::BeginFrame() {
+    stick = pendingStick;
     pointerPressed = false;
     pointerReleased = false;
     keyPressed.fill(false);

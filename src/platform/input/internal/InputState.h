@@ -34,6 +34,10 @@ public:
     bool pointerHeld = false;
     bool pointerReleased = false;
     glm::vec2 pointerPosition{0.0f};
+    // A game controller's left stick this frame (x right, y up, length at most 1), and what the
+    // feed set since the last frame.
+    glm::vec2 stick{0.0f};
+    glm::vec2 pendingStick{0.0f};
     int screenWidth = kDefaultWidth;
     int screenHeight = kDefaultHeight;
 
