@@ -242,6 +242,12 @@ int PlayCommand::Run(const CommandLine::Options& options, std::ostream& out, std
     int dumps = 0;
     host.dump = [&] { out << StateDump::Json("dump " + std::to_string(++dumps)) << '\n'; };
 
+    renderer->SetOverlayStatus([] {
+        const std::optional<int> enemies = StateDump::LivingEnemies();
+        const std::optional<float> health = StateDump::PlayerHealth();
+        return "enemies " + (enemies ? std::to_string(*enemies) : std::string("none")) + ", player health " +
+               (health ? std::to_string(static_cast<int>(*health)) : std::string("none"));
+    });
     EventPump pump(*window, *renderer, session.engine());
     const auto opened = std::chrono::steady_clock::now();
     auto due = [&] {

@@ -620,6 +620,7 @@ void Renderer::Draw() {
         ImGui::Text("frame %.2f ms: simulation %.2f ms, drawing %.2f ms", simulationMs_ + drawMs_, simulationMs_,
                     drawMs_);
         ImGui::Text("%zu shapes, %zu UI items, %d x %d", gl.renderList.items().size(), gl.uiList.items().size(), w, h);
+        if (overlayStatus_) ImGui::TextUnformatted(overlayStatus_().c_str());
         ImGui::Separator();
         if (platform::Engine* engine = platform::Engine::Current()) {
             for (int i = 0; i < engine->scenes().sceneCount(); ++i) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +48,8 @@ public:
     bool overlay() const { return overlay_; }
     // Shown in the overlay: milliseconds of the last frame's simulation.
     void SetSimulationMs(double ms) { simulationMs_ = ms; }
+    // A line of the game's own figures for the overlay (asked for only while it shows).
+    void SetOverlayStatus(std::function<std::string()> status) { overlayStatus_ = std::move(status); }
     // Milliseconds the last Draw took on the CPU side (GL may still be working).
     double lastDrawMs() const { return drawMs_; }
 
@@ -59,6 +64,7 @@ private:
     GlWindow& window_;
     std::unique_ptr<Gl> gl_;
     bool overlay_ = false;
+    std::function<std::string()> overlayStatus_;
     double simulationMs_ = 0.0;
     double drawMs_ = 0.0;
 };
