@@ -57,7 +57,7 @@ LogLevel Log::StderrLevel() { return g_stderrLevel; }
 
 bool Log::ParseLevel(std::string_view text, LogLevel& out) {
     static constexpr LogLevel levels[] = {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error,
-                                         LogLevel::Off};
+                                          LogLevel::Off};
     for (LogLevel level : levels) {
         if (text == LevelName(level)) {
             out = level;
