@@ -4,12 +4,29 @@
 #include <vector>
 
 #include "framework/MainManager.h"
+#include "platform/base/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/reflection/TypeBuilder.h"
 
 namespace Orbek::Managers::Scene {
+namespace {
 
-void SceneUnloader::OnStart() { StartRoutine(Boot()); }
+// One boot per run: a second unloader (a boot scene authored with two) would bring up a second
+// manager scene, and every manager after it would answer every level event twice over.
+bool g_bootStarted = false;
+const bool kRunReset = platform::Engine::AddRunReset([] { g_bootStarted = false; });
+
+}  // namespace
+
+void SceneUnloader::OnStart() {
+    if (g_bootStarted) {
+        platform::Log::Warning("SceneUnloader on " + gameObject().GetName() +
+                               ": the boot is already under way; this one does nothing");
+        return;
+    }
+    g_bootStarted = true;
+    StartRoutine(Boot());
+}
 
 platform::Routine SceneUnloader::Boot() {
     platform::SceneManager& scenes = platform::Engine::Require().scenes();

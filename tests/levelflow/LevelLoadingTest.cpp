@@ -150,6 +150,22 @@ TEST(LevelLoading, FromTheBootSceneWithOtherScenesLoadedTheFirstLevelStartsOnce)
     EXPECT_EQ(w.world().logs().CountLevel(platform::LogLevel::Error), 0u) << w.world().logs().Text();
 }
 
+TEST(LevelLoading, ABootSceneWithTwoUnloadersBootsOnce) {
+    LevelFlowOptions options = Levels(3);
+    options.edit = [](testsupport::TempContent& content) {
+        content.Write("scenes/EmptyScene.json", R"({"objects": [
+            {"name": "Boot", "components": [{"type": "SceneUnloader"}]},
+            {"name": "Boot2", "components": [{"type": "SceneUnloader"}]}]})");
+    };
+    LevelFlowWorld w(options);
+    ASSERT_TRUE(w.Boot("EmptyScene"));
+    w.world().Advance(1.5);
+    EXPECT_EQ(w.scenes().sceneCount(), 2) << "one manager scene and the level";
+    EXPECT_EQ(w.events().Names(), (std::vector<std::string>{"LevelLoaded", "LevelStart 0", "LoadSceneFinish"}));
+    EXPECT_EQ(w.world().logs().Count("MainManager: initialising EventManager"), 1u);
+    EXPECT_EQ(w.world().logs().Count("the boot is already under way"), 1u);
+}
+
 TEST(LevelLoading, WithAStartButtonTheLevelWaitsAndTheCamerasFollowTheLevelEvents) {
     LevelFlowOptions options = Levels(2);
     options.edit = [](testsupport::TempContent& content) {
