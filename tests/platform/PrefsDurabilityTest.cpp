@@ -1,10 +1,12 @@
 // The store against other processes: one that holds its lock, and the death of the process writing it.
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/TempDirTest.h"
 
 #include <algorithm>
 #include <bit>
@@ -40,22 +42,9 @@ std::size_t Problems(const LogCapture& logs) {
     return logs.CountLevel(LogLevel::Warning) + logs.CountLevel(LogLevel::Error);
 }
 
-class PrefsDurability : public ::testing::Test {
+class PrefsDurability : public testsupport::TempDirTest {
 protected:
-    void SetUp() override {
-        std::string base = ::testing::TempDir();
-        if (base.empty() || base.back() != '/') base += '/';
-        std::string pattern = base + "strondel-durability-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "mkdtemp: " << std::strerror(errno);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
-
-    fs::path dir_;
+    PrefsDurability() : TempDirTest("strondel-durability") {}
 };
 
 // Reads exactly `size` bytes; false at the end of the stream.

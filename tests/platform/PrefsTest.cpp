@@ -1,11 +1,13 @@
 #include "platform/store/Prefs.h"
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "support/TempDirTest.h"
 
 #include <algorithm>
 #include <bit>
@@ -71,22 +73,9 @@ std::size_t Problems(const LogCapture& logs) {
     return logs.CountLevel(LogLevel::Warning) + logs.CountLevel(LogLevel::Error);
 }
 
-class PrefsTest : public ::testing::Test {
+class PrefsTest : public testsupport::TempDirTest {
 protected:
-    void SetUp() override {
-        std::string base = ::testing::TempDir();
-        if (base.empty() || base.back() != '/') base += '/';
-        std::string pattern = base + "strondel-prefs-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << "mkdtemp: " << std::strerror(errno);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
-
-    fs::path dir_;
+    PrefsTest() : TempDirTest("strondel-prefs") {}
 };
 
 TEST_F(PrefsTest, ValuesSurviveCloseAndReopen) {
