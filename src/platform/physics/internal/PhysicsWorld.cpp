@@ -226,27 +226,26 @@ std::uint64_t PhysicsWorld::KeyOf(std::int32_t a, std::int32_t b) {
     return (low << 32) | high;
 }
 
-std::int32_t PhysicsWorld::AllocateCollider() {
-    if (freeCollider_ >= 0) {
-        const std::int32_t slot = freeCollider_;
-        freeCollider_ = colliders_[static_cast<std::size_t>(slot)].nextFree;
-        colliders_[static_cast<std::size_t>(slot)].nextFree = -1;
+namespace {
+
+// A slot from the free list threaded through `records`, or a new one at the end.
+template <class Record>
+std::int32_t TakeSlot(std::vector<Record>& records, std::int32_t& freeHead) {
+    if (freeHead >= 0) {
+        const std::int32_t slot = freeHead;
+        freeHead = records[static_cast<std::size_t>(slot)].nextFree;
+        records[static_cast<std::size_t>(slot)].nextFree = -1;
         return slot;
     }
-    colliders_.emplace_back();
-    return static_cast<std::int32_t>(colliders_.size() - 1);
+    records.emplace_back();
+    return static_cast<std::int32_t>(records.size() - 1);
 }
 
-std::int32_t PhysicsWorld::AllocateBody() {
-    if (freeBody_ >= 0) {
-        const std::int32_t slot = freeBody_;
-        freeBody_ = bodies_[static_cast<std::size_t>(slot)].nextFree;
-        bodies_[static_cast<std::size_t>(slot)].nextFree = -1;
-        return slot;
-    }
-    bodies_.emplace_back();
-    return static_cast<std::int32_t>(bodies_.size() - 1);
-}
+}  // namespace
+
+std::int32_t PhysicsWorld::AllocateCollider() { return TakeSlot(colliders_, freeCollider_); }
+
+std::int32_t PhysicsWorld::AllocateBody() { return TakeSlot(bodies_, freeBody_); }
 
 bool PhysicsWorld::Owns(const Collider& collider) const {
     const std::int32_t slot = collider.physicsSlot_;
