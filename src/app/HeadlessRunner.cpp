@@ -9,6 +9,7 @@
 #include "app/GameSession.h"
 #include "app/LevelProgress.h"
 #include "app/ScenarioScript.h"
+#include "app/SoundReport.h"
 #include "app/StateDump.h"
 
 #include "platform/base/Log.h"
@@ -28,6 +29,7 @@ int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, 
     platform::Engine& engine = session.engine();
 
     LevelProgress progress(err, options.levels);
+    SoundReport sound;
     ScenarioScript::Host host;
     host.pressButton = [](const std::string& name) { return platform::UiButtons::PressByName(name); };
     int dumps = 0;
@@ -36,6 +38,7 @@ int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, 
     const std::uint64_t firstFrame = platform::Time::FrameCount();
     while (platform::Time::RealTimePrecise() + 1e-9 < seconds && !engine.QuitRequested() && !progress.Done()) {
         progress.Update();
+        sound.Update();
         session.RunFrame(host);
         if (options.speed > 0.0) {
             // Paced: never ahead of `speed` times the wall clock. The range of --speed keeps the due
@@ -49,6 +52,7 @@ int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, 
     const std::size_t frames = platform::Time::FrameCount() - firstFrame;
     const int levelsWon = progress.levelsWon();
     const std::string endState = StateDump::Json("end");
+    const std::string audio = sound.Json();
     const std::size_t scenesLoaded = engine.scenes().completedLoadCount();
     std::vector<std::string> scenesAtEnd;
     for (int i = 0; i < engine.scenes().sceneCount(); ++i) scenesAtEnd.push_back(engine.scenes().GetSceneAt(i)->name());
@@ -65,6 +69,7 @@ int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, 
     summary["warnings"] = session.logs().CountLevel(platform::LogLevel::Warning);
     summary["errors"] = session.logs().CountLevel(platform::LogLevel::Error);
     summary["levelsWon"] = levelsWon;
+    summary["audio"] = nlohmann::ordered_json::parse(audio);
     out << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     if (options.levels > 0 && levelsWon < options.levels) {
         err << "strondel: run: won " << levelsWon << " of " << options.levels << " levels in " << seconds << " s\n";
