@@ -34,8 +34,7 @@ void ReadFlag(const platform::Prefs& prefs, const char* key, bool& into) {
             return;
         }
     }
-    platform::Log::Warning(std::string("Settings: stored ") + key + " is not 0 or 1; using " +
-                           (into ? "1" : "0"));
+    platform::Log::Warning(std::string("Settings: stored ") + key + " is not 0 or 1; using " + (into ? "1" : "0"));
 }
 
 // A stored fraction within [low, high] as a float (an int is accepted).

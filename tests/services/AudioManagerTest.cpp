@@ -19,7 +19,9 @@ using Orbek::Managers::Audio::ScriptableAudio;
 
 namespace {
 
-std::string SoundFile(const char* name) { return std::string(STRONDEL_SOURCE_DIR) + "/content/sounds/" + name + ".wav"; }
+std::string SoundFile(const char* name) {
+    return std::string(STRONDEL_SOURCE_DIR) + "/content/sounds/" + name + ".wav";
+}
 
 struct Sounds {
     testsupport::TestWorld world;
@@ -71,7 +73,8 @@ TEST(AudioManager, QuickRepeatsClimbInPitchAndAPauseStartsAgainAtTheBase) {
     const std::vector<float> expected{1.0f, 1.25f, 1.5f, 1.75f, 2.0f, 2.0f, 1.0f};
     ASSERT_EQ(pitches.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(pitches[i], expected[i], 1e-4) << "play " << i;
-    for (const auto& r : s.null().records()) EXPECT_FLOAT_EQ(r.gain, 0.25f) << "the volume sets the source and scales each play";
+    for (const auto& r : s.null().records())
+        EXPECT_FLOAT_EQ(r.gain, 0.25f) << "the volume sets the source and scales each play";
 }
 
 TEST(AudioManager, WithoutPitchModeThePitchStaysAsInitialised) {

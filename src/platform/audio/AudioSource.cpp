@@ -54,7 +54,8 @@ void AudioSource::PlayOneShot(const Handle<AudioClip>& clip, float volumeScale) 
 
 int AudioSource::VoicesPlaying() const {
     const double now = Time::RealTimePrecise();
-    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(), [now](const Voice& v) { return v.endsAt > now; }));
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [now](const Voice& v) { return v.endsAt > now; }));
 }
 
 void AudioSource::OnDestroy() { Audio::Backend().ReleaseSource(Id()); }
