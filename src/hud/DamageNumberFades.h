@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+
+#include "platform/objects/Handle.h"
+
+namespace Orbek::Strondel {
+
+class UIDamageviewer;
+
+// The damage numbers that are waiting to fade or fading, stepped once per frame before the late
+// updates. A display is in the list at most once; it leaves it when its fade ends, when its object
+// goes inactive or when it is destroyed. Adding and stepping do not allocate once the list has
+// grown to the largest number of displays fading together.
+class DamageNumberFades {
+public:
+    static void Add(UIDamageviewer& viewer);
+    static std::size_t Count();
+    // One frame for every listed display (the engine's hook calls it; tests may too).
+    static void Step();
+};
+
+}  // namespace Orbek::Strondel
