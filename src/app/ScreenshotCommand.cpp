@@ -12,6 +12,7 @@
 #include "app/GlWindow.h"
 #include "app/PngFile.h"
 #include "app/Renderer.h"
+#include "app/SettingsPanel.h"
 #include "app/StateDump.h"
 #include "platform/input/InputFeed.h"
 #include "platform/loop/Engine.h"
@@ -29,8 +30,8 @@ constexpr int kDrawnFrames = 10;
 int ScreenshotCommand::Run(const CommandLine::Options& options, std::ostream& out, std::ostream& err) {
     std::string error;
     GlWindow::Config config;
-    config.width = kWidth;
-    config.height = kHeight;
+    config.width = options.width > 0 ? options.width : kWidth;
+    config.height = options.height > 0 ? options.height : kHeight;
     config.offscreen = true;
     // The window before the game: without GL nothing is run or stored.
     std::unique_ptr<GlWindow> window = GlWindow::Open(config, error);
@@ -61,6 +62,7 @@ int ScreenshotCommand::Run(const CommandLine::Options& options, std::ostream& ou
     int drawn = 0;
     while (platform::Time::RealTimePrecise() + 1e-9 < seconds && !session.engine().QuitRequested()) {
         const auto start = std::chrono::steady_clock::now();
+        SettingsPanel::HookButton([&renderer] { renderer->ToggleSettings(); });
         session.RunFrame(host);
         const auto simulated = std::chrono::steady_clock::now();
         simulationMs += std::chrono::duration<double, std::milli>(simulated - start).count();
