@@ -8,7 +8,10 @@
 #include "levelflow/MenuManager.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
 #include "platform/reflection/TypeBuilder.h"
+#include "platform/scenes/SceneManager.h"
 
 namespace Orbek::Strondel {
 
@@ -63,6 +66,13 @@ void IndicatorController::TurretOff(Orbek::Managers::Events::EventArgs*) {
 }
 
 void IndicatorController::OnLateUpdate() {
+    if (!Train && !TrainTag.empty() && platform::Time::RealTime() >= nextTrainLookup_) {
+        nextTrainLookup_ = platform::Time::RealTime() + 0.5f;
+        platform::Engine* engine = platform::Engine::Current();
+        if (platform::SceneObject* found = engine ? engine->scenes().FindWithTag(TrainTag) : nullptr) {
+            Train = &found->transform();
+        }
+    }
     const platform::Transform* train = Train.Get();
     if (!train) return;
     platform::Transform& self = transform();
@@ -97,6 +107,7 @@ void IndicatorController::OnLateUpdate() {
 STRONDEL_REGISTER(IndicatorController, "IndicatorController", platform::TypeKind::Component)
     .Base<Orbek::Managers::Game::QoMonoBehaviour>()
     .Field("Train", &IndicatorController::Train)
+    .Field("TrainTag", &IndicatorController::TrainTag)
     .Field("Sprite", &IndicatorController::Sprite)
     .Field("Onboarding", &IndicatorController::Onboarding)
     .Field("indicate", &IndicatorController::indicate)

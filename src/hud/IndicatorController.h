@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "framework/QoMonoBehaviour.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/SceneObject.h"
@@ -24,6 +26,9 @@ namespace Orbek::Strondel {
 class IndicatorController : public Orbek::Managers::Game::QoMonoBehaviour {
 public:
     platform::Handle<platform::Transform> Train;
+    // Used while Train is not authored (a controller in the manager scene): the object with this
+    // tag, looked for twice a second until there is one.
+    std::string TrainTag = "Train";
     platform::Handle<platform::SceneObject> Sprite;
     platform::Handle<platform::SceneObject> Onboarding;
     platform::Handle<platform::Animator> indicate;
@@ -41,6 +46,7 @@ public:
 
 private:
     void ScheduleIndicate(float seconds);
+    float nextTrainLookup_ = 0.0f;
 };
 
 }  // namespace Orbek::Strondel

@@ -12,13 +12,13 @@
 namespace Orbek::Strondel {
 
 void UIDamageviewer::Register() {
-    life_.RegisterOnce(LifeHandlerObject, [self = platform::Handle<UIDamageviewer>(this)] {
+    life_.RegisterOnce(LifeHandlerObject, LifeHandlerTag, [self = platform::Handle<UIDamageviewer>(this)] {
         if (UIDamageviewer* viewer = self.Get()) viewer->UpdateLife();
     });
 }
 
 void UIDamageviewer::UpdateLife() {
-    ILife* life = life_.Get(LifeHandlerObject);
+    ILife* life = life_.Get(LifeHandlerObject, LifeHandlerTag);
     platform::WorldLabel* label = Outtext.Get();
     if (!life || !label) return;
     NumberText::Whole(life->GetTotalDamageTaken(), scratch_);
@@ -65,6 +65,7 @@ bool UIDamageviewer::FadeStep(double now, float frameTime) {
 
 STRONDEL_REGISTER(UIDamageviewer, "UIDamageviewer", platform::TypeKind::Component)
     .Base<Orbek::Managers::Game::QoMonoBehaviour>()
+    .Field("LifeHandlerTag", &UIDamageviewer::LifeHandlerTag)
     .Field("LifeHandlerObject", &UIDamageviewer::LifeHandlerObject)
     .Field("TextColor", &UIDamageviewer::TextColor)
     .Field("Outtext", &UIDamageviewer::Outtext)

@@ -26,6 +26,8 @@ namespace Orbek::Strondel {
 class UIDamageviewer : public Orbek::Managers::Game::QoMonoBehaviour {
 public:
     platform::Handle<platform::SceneObject> LifeHandlerObject;
+    // Used when LifeHandlerObject is not authored: the life on the active object with this tag.
+    std::string LifeHandlerTag;
     platform::Gradient TextColor;
     platform::Handle<platform::WorldLabel> Outtext;
     glm::vec4 tempColor{0.0f};

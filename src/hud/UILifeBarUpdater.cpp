@@ -7,7 +7,7 @@
 namespace Orbek::Strondel {
 
 void UILifeBarUpdater::OnEnable() {
-    life_.RegisterOnce(LifeHolder, [self = platform::Handle<UILifeBarUpdater>(this)] {
+    life_.RegisterOnce(LifeHolder, LifeHolderTag, [self = platform::Handle<UILifeBarUpdater>(this)] {
         if (UILifeBarUpdater* bar = self.Get()) bar->UpdateLife();
     });
 }
@@ -16,7 +16,7 @@ void UILifeBarUpdater::UpdateLife() {
     platform::UiImage* image = _Image.Get();
     platform::WorldLabel* label = _Label.Get();
     if (!image && !label) return;
-    ILife* life = life_.Get(LifeHolder);
+    ILife* life = life_.Get(LifeHolder, LifeHolderTag);
     if (!life) return;
     const float percent = platform::Math::Clamp01(life->GetHealtPercent());
     const glm::vec4 colour = colorChange.Evaluate(1.0f - percent);
@@ -34,6 +34,7 @@ void UILifeBarUpdater::UpdateLife() {
 
 STRONDEL_REGISTER(UILifeBarUpdater, "UILifeBarUpdater", platform::TypeKind::Component)
     .Base<Orbek::Managers::Game::QoMonoBehaviour>()
+    .Field("LifeHolderTag", &UILifeBarUpdater::LifeHolderTag)
     .Field("LifeHolder", &UILifeBarUpdater::LifeHolder)
     .Field("colorChange", &UILifeBarUpdater::colorChange)
     .Field("_Image", &UILifeBarUpdater::_Image)

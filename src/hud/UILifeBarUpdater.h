@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "framework/QoMonoBehaviour.h"
 #include "hud/LifeLink.h"
 #include "platform/base/Gradient.h"
@@ -17,6 +19,8 @@ namespace Orbek::Strondel {
 class UILifeBarUpdater : public Orbek::Managers::Game::QoMonoBehaviour {
 public:
     platform::Handle<platform::SceneObject> LifeHolder;
+    // Used when LifeHolder is not authored: the life on the active object with this tag.
+    std::string LifeHolderTag;
     platform::Gradient colorChange;
     platform::Handle<platform::UiImage> _Image;
     platform::Handle<platform::WorldLabel> _Label;
