@@ -31,6 +31,10 @@ public:
     // Opens (or creates) the store at `path`; ":memory:" gives a store that keeps nothing. Missing
     // parent folders are created.
     //
+    // One running copy of the game per store: the store is locked through `path + ".lock"` while it
+    // is open, and opening it from a second process throws PlatformError naming it. (Stores opened
+    // on the same path within one process share the lock.)
+    //
     // Only a regular file the process may read and write, or a path where one can be created, can be
     // a store. Anything else throws PlatformError with one line naming the path and the problem, and
     // nothing is created, renamed or changed: a folder, a device, a pipe, a file the process may not
@@ -80,8 +84,11 @@ public:
     // the new values.
     void Flush();
     // The last flush before the program ends: tries at once, whatever the back-off, and waits up to
-    // two seconds for another program's lock.
-    void FlushBeforeQuit();
+    // two seconds for another program's lock. When the store still refuses the writes, they are
+    // written to `path + ".unsaved"` (an error says so) and the next Open takes them in, newer than
+    // what the store holds, and stores them; Lost only when that file cannot be written either.
+    enum class QuitSave { Saved, KeptBeside, Lost };
+    QuitSave FlushBeforeQuit();
     bool HasPendingWrites() const;
     const std::string& Path() const;
 
