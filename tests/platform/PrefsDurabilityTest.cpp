@@ -349,6 +349,7 @@ namespace killpoint {
 sqlite3_vfs* g_real = nullptr;
 long long g_calls = 0;
 long long g_killAt = 0;  // 0: never
+bool g_full = false;     // the disk is full: writes fail, the shared-memory file cannot grow
 
 void Point() {
     if (++g_calls == g_killAt) ::kill(::getpid(), SIGKILL);
@@ -367,10 +368,12 @@ int Read(sqlite3_file* f, void* data, int size, sqlite3_int64 offset) {
 }
 int Write(sqlite3_file* f, const void* data, int size, sqlite3_int64 offset) {
     Point();
+    if (g_full) return SQLITE_FULL;
     return M(f)->xWrite(Real(f), data, size, offset);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
     Point();
+    if (g_full) return SQLITE_FULL;
     return M(f)->xTruncate(Real(f), size);
 }
 int Sync(sqlite3_file* f, int flags) {
@@ -385,6 +388,7 @@ int FileControl(sqlite3_file* f, int op, void* arg) { return M(f)->xFileControl(
 int SectorSize(sqlite3_file* f) { return M(f)->xSectorSize(Real(f)); }
 int DeviceCharacteristics(sqlite3_file* f) { return M(f)->xDeviceCharacteristics(Real(f)); }
 int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+    if (g_full && extend) return SQLITE_IOERR_SHMSIZE;
     return M(f)->xShmMap(Real(f), page, size, extend, out);
 }
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -477,7 +481,44 @@ void Install(long long killAt) {
     sqlite3_vfs_register(&g_vfs, 1);
 }
 
+// Gives the default back to the real VFS.
+void Uninstall() {
+    sqlite3_vfs_unregister(&g_vfs);
+    sqlite3_vfs_register(g_real, 1);
+    g_full = false;
+}
+
 }  // namespace killpoint
+
+// A disk found full at start: the game plays on with the stored values, says once that saving
+// fails, leaves no half-made journal files beside the store, and saves once there is room again.
+TEST_F(PrefsDurability, AStoreOnAFullDiskAtStartIsReadAndSavedOnceThereIsRoom) {
+    const std::string path = PathOf("prefs.db");
+    Prefs::Open(path)->SetInt("Level", 5);
+    ASSERT_FALSE(fs::exists(path + "-wal"));
+    killpoint::Install(0);
+    struct Restore {
+        ~Restore() { killpoint::Uninstall(); }
+    } restore;
+    killpoint::g_full = true;
+    LogCapture logs;
+    std::unique_ptr<Prefs> prefs;
+    ASSERT_NO_THROW(prefs = Prefs::Open(path)) << logs.Text();
+    EXPECT_EQ(prefs->GetInt("Level", -1), 5) << "the stored values are read";
+    EXPECT_FALSE(fs::exists(path + "-wal")) << "nothing half-made is left beside it";
+    EXPECT_FALSE(fs::exists(path + "-shm"));
+    prefs->SetInt("Level", 6);
+    for (int frame = 0; frame < 100; ++frame) prefs->Flush();
+    EXPECT_TRUE(prefs->HasPendingWrites());
+    EXPECT_EQ(logs.CountLevel(LogLevel::Error), 1u) << "said once: " << logs.Text();
+
+    killpoint::g_full = false;
+    for (int frame = 0; frame < 200 && prefs->HasPendingWrites(); ++frame) prefs->Flush();
+    EXPECT_FALSE(prefs->HasPendingWrites());
+    EXPECT_TRUE(logs.Contains(LogLevel::Info, "saving works again")) << logs.Text();
+    prefs.reset();
+    EXPECT_EQ(Prefs::Open(path)->GetInt("Level", -1), 6);
+}
 
 using Value = std::variant<int, float, std::string>;
 using Model = std::map<std::string, Value>;

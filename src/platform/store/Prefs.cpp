@@ -127,6 +127,9 @@ Failure Classify(int rc) {
 
 bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
+// A store that cannot be written for now (no room, a failing write): it may still be read.
+bool IsDiskFailure(int rc) { return (rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR; }
+
 bool IsFloatBitsOnly(float value) { return std::isnan(value) || (value == 0.0f && std::signbit(value)); }
 
 bool SameValue(const Value& a, const Value& b) {
@@ -294,6 +297,23 @@ std::string ImmutableUri(const std::string& path) {
     return uri + "?immutable=1";
 }
 
+// The companion files standing beside the store now.
+std::vector<std::string> CompanionsOf(const std::string& path) {
+    std::vector<std::string> found;
+    for (const char* suffix : kCompanions) {
+        struct stat st;
+        if (::lstat((path + suffix).c_str(), &st) == 0) found.emplace_back(suffix);
+    }
+    return found;
+}
+
+// Removes the companions a failed open made (an empty -wal, a stub -shm), never those found before.
+void RemoveNewCompanions(const std::string& path, const std::vector<std::string>& before) {
+    for (const char* suffix : kCompanions) {
+        if (std::find(before.begin(), before.end(), suffix) == before.end()) ::unlink((path + suffix).c_str());
+    }
+}
+
 // One SQLite connection and the checks that tell a preferences store from anything else.
 struct Connection {
     std::string path;
@@ -420,8 +440,13 @@ struct Connection {
 // never plays back or discards a journal and never writes the file, so a file found damaged here is
 // moved aside exactly as it was, companions included. Says Damaged only when sure; anything else is
 // left to the read-write open to judge.
-Failure LookAt(const std::string& path, std::string& reason) {
+Failure LookAt(const std::string& path, std::string& reason, int& lastRc) {
     Connection probe(path);
+    struct Report {
+        Connection& probe;
+        int& lastRc;
+        ~Report() { lastRc = probe.lastRc; }
+    } report{probe, lastRc};
     if (probe.Open(path, SQLITE_OPEN_READONLY) != SQLITE_OK) return Failure::None;
     sqlite3_busy_timeout(probe.db.get(), kFrameBusyMs);  // a store locked now is for the open to report
     sqlite3_file* file = nullptr;
@@ -629,6 +654,16 @@ struct Prefs::Impl {
     // Opens the database for reading and writing, checks that it is a preferences store (or empty),
     // switches it to WAL and loads every row.
     Failure Load(std::string& reason) {
+        if (Failure failure = Attach(reason); failure != Failure::None) return failure;
+        if (Failure failure = LoadRows(reason); failure != Failure::None) return failure;
+        sqlite3_db_config(db(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        return Failure::None;
+    }
+
+    // Opens the database for reading and writing, checks it, switches it to WAL and prepares the
+    // statements; reads no rows.
+    Failure Attach(std::string& reason) {
+        for (Statement* statement : {&begin, &commit, &rollback, &upsert, &deleteOne, &deleteAll}) statement->reset();
         int rc = connection.Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (rc != SQLITE_OK) return Fail(rc, "cannot open", reason);
         if (path != kMemoryPath && sqlite3_db_readonly(db(), "main") == 1) {
@@ -666,9 +701,28 @@ struct Prefs::Impl {
             *named.statement = Prepare(named.sql, rc);
             if (rc != SQLITE_OK) return Fail(rc, "cannot prepare statements", reason);
         }
-        if (Failure failure = LoadRows(reason); failure != Failure::None) return failure;
-        sqlite3_db_config(db(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return Failure::None;
+    }
+
+    // Started without a writable store (a full disk, an I/O error): the values were read without
+    // writing, and each try to save opens the store again first.
+    bool detached = false;
+
+    // Reads the rows without writing anything: through a read-only connection, else the file alone.
+    bool ReadDetached(std::string& reason) {
+        for (const bool alone : {false, true}) {
+            Impl reader(path);
+            const int rc = alone ? reader.connection.Open(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)
+                                 : reader.connection.Open(path, SQLITE_OPEN_READONLY);
+            if (rc != SQLITE_OK) continue;
+            bool empty = true;
+            if (reader.connection.Inspect(reason, empty) != Failure::None) continue;
+            if (!empty && reader.LoadRows(reason) != Failure::None) continue;
+            values = std::move(reader.values);
+            unreadable = std::move(reader.unreadable);
+            return true;
+        }
+        return false;
     }
 
     Failure LoadRows(std::string& reason) {
@@ -854,6 +908,21 @@ struct Prefs::Impl {
     // lock. A store found locked backs the frame flushes off and is reported once; any other failure
     // is logged once. Either way the writes stay pending.
     void Commit(int busyMs) {
+        if (detached) {
+            std::string reason;
+            const std::vector<std::string> before = CompanionsOf(path);
+            if (Attach(reason) != Failure::None) {
+                for (Statement* statement : {&begin, &commit, &rollback, &upsert, &deleteOne, &deleteAll}) {
+                    statement->reset();
+                }
+                connection.db.reset();
+                RemoveNewCompanions(path, before);
+                backoff = std::min(backoff == 0 ? 1 : backoff * 2, kMaxBackoffFlushes);
+                skipFlushes = backoff;
+                return;  // said once when the store was opened
+            }
+            detached = false;
+        }
         sqlite3_busy_timeout(db(), busyMs);
         int rc = Run(begin.get());
         const char* step = "begin";
@@ -1035,7 +1104,8 @@ std::unique_ptr<Prefs> Prefs::Open(const std::string& path) {
         struct stat st;
         if (::lstat((path + suffix).c_str(), &st) == 0) companionsBefore.emplace_back(suffix);
     }
-    Failure failure = existed ? LookAt(path, reason) : Failure::None;
+    int lookRc = SQLITE_OK;
+    Failure failure = existed ? LookAt(path, reason, lookRc) : Failure::None;
     if (failure == Failure::None) {
         failure = impl->Load(reason);
         if (failure == Failure::None) {
@@ -1046,14 +1116,29 @@ std::unique_ptr<Prefs> Prefs::Open(const std::string& path) {
             return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
         }
     }
+    const int lastRc = impl->connection.lastRc != SQLITE_OK ? impl->connection.lastRc : lookRc;
     impl.reset();  // closes the file before it is moved
+    if (failure != Failure::Damaged && IsDiskFailure(lastRc)) {
+        // The store is readable but cannot take writes now (a full disk): play on with what it holds.
+        impl = std::make_unique<Impl>(path);
+        std::string readReason;
+        const bool read = impl->ReadDetached(readReason);
+        RemoveNewCompanions(path, companionsBefore);
+        if (read) {
+            impl->detached = true;
+            impl->flushFailing = true;
+            impl->skipFlushes = impl->backoff = 1;
+            Log::Error("Preferences store " + Quote(path) + ": cannot save (" + reason +
+                       "); playing on with the stored values, the changes are kept in memory and saving is retried");
+            impl->lock = StoreLock::Acquire(path);
+            impl->MergeUnsaved();
+            return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
+        }
+        impl.reset();
+    }
     if (failure != Failure::Damaged) CannotOpen(path, reason);
 
-    for (const char* suffix : kCompanions) {
-        if (std::find(companionsBefore.begin(), companionsBefore.end(), suffix) == companionsBefore.end()) {
-            ::unlink((path + suffix).c_str());
-        }
-    }
+    RemoveNewCompanions(path, companionsBefore);
     const std::string aside = MoveAside(path);
     Log::Warning("Preferences store " + Quote(path) + " cannot be read (" + reason + "); moved it aside to " +
                  Quote(aside) + " and started a fresh store");
