@@ -39,7 +39,11 @@ public:
     // a store. Anything else throws PlatformError with one line naming the path and the problem, and
     // nothing is created, renamed or changed: a folder, a device, a pipe, a file the process may not
     // read or write, a folder it may not create files in, a path longer than SQLite takes, a store
-    // another process holds exclusively, an I/O error.
+    // another process holds exclusively, an I/O error on a store that cannot be read either.
+    //
+    // A store that can be read but not written (a full disk, a failing write) opens all the same: the
+    // values are read without writing, an error says once that saving fails, the changes are kept in
+    // memory, and each flush (backing off as for a lock) opens the store again until it saves.
     //
     // A file whose contents are not a store (not an SQLite database, a damaged one, another program's
     // database, an unexpected layout or schema version) is moved aside to `path + ".corrupt-<N>"` (N
