@@ -13,6 +13,7 @@
 #include "platform/base/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/loop/internal/EngineSystems.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/objects/internal/ScratchIds.h"
 #include "platform/physics/BoxCollider.h"
@@ -95,10 +96,6 @@ T* Resolve(ObjectId id) {
     return ObjectRegistry::ResolveAs<T>(id);
 }
 
-std::unique_ptr<PhysicsWorld>& CurrentWorld() {
-    static std::unique_ptr<PhysicsWorld> world;
-    return world;
-}
 std::uint32_t g_runs = 0;
 
 // Marks the world as stepping for the length of a scope.
@@ -166,20 +163,10 @@ struct PhysicsWorld::Bullet {
     btAlignedObjectArray<const btDbvtNode*> queryStack;
 };
 
-// Every run of the engine starts with a fresh world, stepped from the engine's fixed step.
-struct PhysicsWorldRun {
-    static const bool registered;
-};
-const bool PhysicsWorldRun::registered = Engine::AddRunReset(&PhysicsWorld::StartRun);
-
-void PhysicsWorld::StartRun() {
-    CurrentWorld().reset(new PhysicsWorld());
-    Engine::Require().AddFrameHook(FramePhase::FixedStep, [] {
-        if (PhysicsWorld* world = Instance()) world->Step(Time::FixedDeltaTime());
-    });
+PhysicsWorld* PhysicsWorld::Instance() {
+    Engine* engine = Engine::Current();
+    return engine ? &engine->systems().physics : nullptr;
 }
-
-PhysicsWorld* PhysicsWorld::Instance() { return CurrentWorld().get(); }
 
 PhysicsWorld& PhysicsWorld::Require() {
     PhysicsWorld* world = Instance();
