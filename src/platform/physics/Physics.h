@@ -22,7 +22,7 @@ struct PhysicsStats {
     std::size_t broadphasePairs = 0;  // candidate pairs whose boxes touch
     std::size_t triggerPairs = 0;     // overlapping pairs with a trigger, as of the last step
     std::size_t contacts = 0;         // touching solid pairs, as of the last step
-    double stepMilliseconds = 0.0;    // wall-clock time of every step since the run started
+    double stepMilliseconds = 0.0;    // the thread's CPU time in every step since the run started
 };
 
 // The physics world of the running engine (Bullet underneath). The engine steps it once per fixed

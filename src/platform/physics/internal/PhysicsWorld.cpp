@@ -1,7 +1,6 @@
 #include "platform/physics/internal/PhysicsWorld.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <new>
 #include <string>
@@ -10,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/base/Assert.h"
+#include "platform/base/CpuClock.h"
 #include "platform/base/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
@@ -935,7 +935,7 @@ void PhysicsWorld::Step(float seconds) {
     }
     if (!bullet_ || !std::isfinite(seconds) || seconds <= 0.0f) return;
     StepScope scope(inStep_);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuMilliseconds();
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         if (!colliders_[i].collider.IsNone()) SyncCollider(static_cast<std::int32_t>(i));
     }
@@ -954,7 +954,7 @@ void PhysicsWorld::Step(float seconds) {
     FindTriggerPairs();
     FindContacts();
     // The callbacks are the game's time, not the physics'.
-    stepMilliseconds_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    stepMilliseconds_ += ThreadCpuMilliseconds() - start;
     Deliver();
 }
 
