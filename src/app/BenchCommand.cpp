@@ -218,13 +218,14 @@ RunResult RunChase(int count, int frames, bool horde) {
 }
 
 std::string Row(int count, const char* mover, const RunResult& r) {
-    char line[256];
-    std::snprintf(
-        line, sizeof line, "%7d  %-11s  %6.3f %6.3f  %6.3f %6.3f  %6.3f %6.3f  %6.3f %6.3f  %6.3f %6.3f  %9s  %5d/%d\n",
-        count, mover, r.frame.Median(), r.frame.P95(), r.physics.Median(), r.physics.P95(), r.navigation.Median(),
-        r.navigation.P95(), r.behaviours.Median(), r.behaviours.P95(), r.frameWall.Median(), r.frameWall.P95(),
-        HeapCounter::Counting() ? std::to_string(r.allocationsPerFrame).substr(0, 6).c_str() : "n/a", r.hordeAgents,
-        r.detourAgents);
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "%7d  %-11s  %6.3f %6.3f  %6.3f %6.3f  %6.3f %6.3f  %6.3f %6.3f  %9s  %5d/%d\n"
+                  "                       %6.3f %6.3f  (the frame on the wall clock)\n",
+                  count, mover, r.frame.Median(), r.frame.P95(), r.physics.Median(), r.physics.P95(),
+                  r.navigation.Median(), r.navigation.P95(), r.behaviours.Median(), r.behaviours.P95(),
+                  HeapCounter::Counting() ? std::to_string(r.allocationsPerFrame).substr(0, 6).c_str() : "n/a",
+                  r.hordeAgents, r.detourAgents, r.frameWall.Median(), r.frameWall.P95());
     return line;
 }
 
@@ -261,7 +262,6 @@ std::string JsonLine(int count, const char* navigation, const RunResult& r) {
            ", \"playerDied\": " + (r.playerDied ? "true" : "false") + ", \"load\": \"" + LoadAverage() + "\"}\n";
 }
 
-
 }  // namespace
 
 int BenchCommand::Run(const CommandLine::Options& options, std::ostream& out, std::ostream& err) {
@@ -288,11 +288,11 @@ int BenchCommand::Run(const CommandLine::Options& options, std::ostream& out, st
         if (!json) {
             out << "strondel bench horde: the first level, " << options.benchFrames << " measured frames per run after "
                 << kWarmupFrames << " of warm-up, virtual clock at 60 frames per second, one thread\n"
-                << "milliseconds of the thread's CPU time per frame (median p95), and the frame's wall time beside;\n"
+                << "milliseconds of the thread's CPU time per frame (median p95), the frame's wall time below;\n"
                 << "behaviours = the frame less physics and navigation; agents: on the flow field / on DetourCrowd\n"
                 << "load average at the start: " << LoadAverage() << "\n\n"
-                << "enemies  navigation      frame         physics       navigation    behaviours    frame (wall)  "
-                   "allocs/frame  agents\n";
+                << "enemies  navigation      frame         physics       navigation    behaviours   allocs/frame  "
+                   "agents\n";
         }
         std::vector<double> speedups;
         try {
