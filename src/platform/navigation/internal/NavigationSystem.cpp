@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "platform/base/CpuClock.h"
 #include "platform/base/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
@@ -934,7 +935,7 @@ void NavigationSystem::WriteTransforms(float dt) {
 }
 
 void NavigationSystem::Update() {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuMilliseconds();
     stats_.fieldCellsLastFrame = 0;
     EnsureBuilt();
     SyncObstacles();
@@ -966,8 +967,7 @@ void NavigationSystem::Update() {
         if (agents_[i].mover == AgentMover::Detour) ++stats_.detourAgents;
         if (agents_[i].mover == AgentMover::Horde) ++stats_.hordeAgents;
     }
-    stats_.updateMilliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    stats_.updateMilliseconds = ThreadCpuMilliseconds() - start;
 }
 
 void NavigationSystem::Clear() {
