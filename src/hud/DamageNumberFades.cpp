@@ -2,16 +2,19 @@
 
 #include <vector>
 
+#include "hud/DamageNumberFader.h"
+
 #include "hud/UIDamageviewer.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/objects/SceneObject.h"
 
 namespace Orbek::Strondel {
 namespace {
 
 struct FadeState {
     std::vector<platform::Handle<UIDamageviewer>> listed;
-    platform::Engine* hookedOn = nullptr;
+    platform::Handle<DamageNumberFader> fader;
 };
 
 FadeState& State() {
@@ -21,19 +24,18 @@ FadeState& State() {
 
 const bool kRunReset = platform::Engine::AddRunReset([] {
     State().listed.clear();
-    State().hookedOn = nullptr;
+    State().fader.Reset();
 });
 
 }  // namespace
 
 void DamageNumberFades::Add(UIDamageviewer& viewer) {
     FadeState& state = State();
-    platform::Engine* engine = platform::Engine::Current();
-    if (engine && state.hookedOn != engine) {
-        state.hookedOn = engine;
-        engine->AddFrameHook(platform::FramePhase::BeforeLateUpdate, [] { Step(); });
-    }
     state.listed.emplace_back(viewer);
+    if (!state.fader) {
+        platform::SceneObject& object = platform::SceneObject::Create("DamageNumberFader", viewer.gameObject().scene());
+        state.fader = object.AddComponent<DamageNumberFader>();
+    }
 }
 
 std::size_t DamageNumberFades::Count() { return State().listed.size(); }

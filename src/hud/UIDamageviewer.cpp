@@ -60,6 +60,9 @@ bool UIDamageviewer::FadeStep(double now, float frameTime) {
     }
     fadeRun = false;
     fadeFrom_ = std::numeric_limits<double>::infinity();
+    // Faded out: off the draw list until the next change, so thousands of quiet numbers cost
+    // the renderer nothing.
+    label->SetEnabled(false);
     return false;
 }
 

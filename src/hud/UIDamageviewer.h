@@ -16,7 +16,8 @@ namespace Orbek::Strondel {
 // A damage number over a life: on every change it shows the total damage taken so far ("0"
 // format), coloured by `TextColor` at the missing-health fraction, at the gradient's full
 // opacity; one second after the last change it starts to fade, losing a tenth of frame time ÷
-// `secs` of alpha per frame (about 0.1 per second), and stops at 0.05.
+// `secs` of alpha per frame (about 0.1 per second), and stops at 0.05, where its label is hidden
+// until the next change.
 //
 // Each display has one fade, restarted by every change: hits at 0 s and 0.5 s fade from 1.5 s,
 // once. Fading displays sit in one list (DamageNumberFades) stepped once per frame, so a display

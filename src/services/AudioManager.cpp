@@ -14,11 +14,15 @@ void AudioManager::Initialize() {
     if (isInitlialize) return;
     isInitlialize = true;
     Audio::ScriptableAudio* table = scriptableAudio.Get();
-    const int size = table ? static_cast<int>(table->audioData.size()) : 0;
+    if (!table) {
+        platform::Log::Warning("AudioManager: no audio table; the game plays no sounds");
+        return;
+    }
+    const int size = static_cast<int>(table->audioData.size());
     for (int value = 0; value < kAudioIDCount; ++value) {
         if (value >= size) {
-            platform::Log::Error("AudioManager: the audio table has no sound for AudioID " + std::to_string(value) +
-                                 "; it plays nothing");
+            platform::Log::Warning("AudioManager: the audio table has no sound for AudioID " + std::to_string(value) +
+                                   "; it plays nothing");
             continue;
         }
         soundDict_[static_cast<std::size_t>(value)] = value;

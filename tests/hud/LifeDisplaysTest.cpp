@@ -101,10 +101,12 @@ TEST(UIDamageviewer, StaysBrightForASecondThenFadesByATenthPerSecondDownTo005) {
     EXPECT_GT(d.alpha(), 0.04f) << "the fade stops at 0.05";
     EXPECT_FALSE(d.viewer->fadeRun);
     EXPECT_EQ(DamageNumberFades::Count(), 0u) << "a finished fade leaves the list";
+    EXPECT_FALSE(d.label.enabled()) << "and its label leaves the draw list";
 
     // A hit while fading restores full colour and restarts the one-second wait.
     d.life.GetDamage(1.0f);
     EXPECT_FLOAT_EQ(d.alpha(), 1.0f);
+    EXPECT_TRUE(d.label.enabled());
     EXPECT_EQ(d.label.text, "6");
     d.world.Advance(0.9);
     EXPECT_FLOAT_EQ(d.alpha(), 1.0f);
