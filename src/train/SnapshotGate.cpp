@@ -36,9 +36,16 @@ bool SnapshotGate::Admit(const platform::Component& asker) {
     const int level = prefs->GetInt("Level", 0);
     if (prefs->HasKey(kLevelKey) && prefs->GetInt(kLevelKey) == level) return true;
     discarded = true;
-    platform::Log::Warning("Save: the stored snapshot was made in level " +
-                           (prefs->HasKey(kLevelKey) ? std::to_string(prefs->GetInt(kLevelKey)) : std::string("?")) +
-                           ", not in level " + std::to_string(level) + "; it is discarded");
+    const bool stamped = prefs->HasKey(kLevelKey);
+    const int from = stamped ? prefs->GetInt(kLevelKey) : 0;
+    const std::string line = "Save: the stored snapshot was made in level " +
+                             (stamped ? std::to_string(from) : std::string("?")) + ", not in level " +
+                             std::to_string(level) + "; it is discarded";
+    // The level just won, left on its win panel, is the ordinary case; anything else is worth a warning.
+    if (stamped && from == level - 1)
+        platform::Log::Info(line);
+    else
+        platform::Log::Warning(line);
     for (const char* key : {"TrainPosX", "TrainPosY", "TrainPosZ", "RailCount", kLevelKey}) prefs->DeleteKey(key);
     return false;
 }

@@ -74,9 +74,6 @@ public:
         train = &world.Make("Train");
         train->SetTag("Train");
         train->transform().SetEulerAngles({-90.0f, 0.0f, 0.0f});
-        auto body = train->AddComponent<platform::Rigidbody>();
-        body->isKinematic = true;
-        body->useGravity = false;
         auto box = train->AddComponent<platform::BoxCollider>();
         box->size = glm::vec3(2.0f, 4.0f, 2.0f);  // 4 long along the track (local Y)
         move = &*train->AddComponent<TrainMove>();
