@@ -144,13 +144,12 @@ void TurretScripts::detectorsignal() {
     if (!Targets.empty() && !_turretmode) {
         if (platform::Transform* target = calculateMedium()) {
             const platform::Handle<TurretScripts> self(this);
-            look_.Kill();
-            look_ = platform::Tweens::LookAt(transform(), target->position(), 1.0f / r)
-                        .SetEase(platform::Ease::Linear)
-                        .BindTo(*this)
-                        .OnComplete([self] {
-                            if (TurretScripts* turret = self.Get()) turret->AdditionalFire();
-                        });
+            platform::Tweens::LookAt(transform(), target->position(), 1.0f / r)
+                .SetEase(platform::Ease::Linear)
+                .BindTo(*this)
+                .OnComplete([self] {
+                    if (TurretScripts* turret = self.Get()) turret->AdditionalFire();
+                });
         }
         ScheduleScan(2.0f / r);
         return;

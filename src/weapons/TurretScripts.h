@@ -10,7 +10,6 @@
 #include "platform/objects/SceneObject.h"
 #include "platform/objects/Transform.h"
 #include "platform/physics/Collider.h"
-#include "platform/tweens/Tween.h"
 
 namespace Orbek::Managers::Events {
 class EventArgs;
@@ -98,7 +97,6 @@ private:
 
     platform::Handle<platform::Component> _inputAdapter;
     std::vector<platform::Handle<platform::Collider>> found_;
-    platform::Tween look_;
     std::int32_t shotsFired_ = 0;
     std::int32_t kills_ = 0;
     bool reportedRate_ = false;
