@@ -189,6 +189,19 @@ TEST_F(PrefsTest, DamagedStoreIsMovedAsideAndAFreshOneStarts) {
     };
     const Case cases[] = {
         {"short text", [](const std::string& path) { WriteBytes(path, "this is not a database\n"); }},
+        // SQLite itself sizes a 1-byte file as empty.
+        {"a single byte", [](const std::string& path) { WriteBytes(path, "x"); }},
+        {"a store of ours cut short",
+         [](const std::string& path) {
+             {
+                 auto prefs = Prefs::Open(path);
+                 for (int i = 0; i < 2000; ++i) prefs->SetString(Key("key", i), std::string(40, 'v'));
+             }
+             std::string bytes = ReadBytes(path);
+             ASSERT_GT(bytes.size(), 4u * 4096u);
+             bytes.resize(3 * 4096 + 100);
+             WriteBytes(path, bytes);
+         }},
         {"garbage bytes",
          [](const std::string& path) {
              std::string bytes(8192, '\0');

@@ -454,8 +454,10 @@ Failure LookAt(const std::string& path, std::string& reason, int& lastRc) {
         !file->pMethods) {
         return Failure::None;
     }
-    sqlite3_int64 size = 0;
-    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK || size == 0) return Failure::None;  // an empty store
+    // Sized by the system: SQLite reports a 1-byte file as empty (a work-around for other systems),
+    // and would then write a store over the byte unwarned.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) return Failure::None;  // an empty store
     // Read through SQLite: a file descriptor of our own, once closed, would drop the locks SQLite holds.
     char header[sizeof kDatabaseHeader] = {};
     const int rc = file->pMethods->xRead(file, header, sizeof header, 0);
