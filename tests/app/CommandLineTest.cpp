@@ -144,6 +144,14 @@ TEST(CommandLine, BadFlagsExitTwoWithOneLineNamingTheFlag) {
         {"bench horde --seconds 5", "'--seconds' for 'bench'"},
         {"run --headless --frames 5", "'--frames' for 'run'"},
         {"", "a command is needed"},
+        {"run --headless --seconds 0x10", "--seconds: '0x10'"},
+        {"run --headless --seconds ' 2'", "--seconds: ' 2'"},
+        {"run --headless --seconds 2 --levels ' 3'", "--levels: ' 3'"},
+        {"run --headless --seed 0x1f", "--seed: '0x1f'"},
+        {"run --headless --speed nan", "--speed: 'nan'"},
+        {"run --headless --seconds 2 --seconds 3", "--seconds is given twice"},
+        {"run --headless --headless --seconds 1", "--headless is given twice"},
+        {"run --headless --prefs a.db --prefs=b.db", "--prefs is given twice"},
     };
     testsupport::TempContent scratch;
     for (const auto& [arguments, fragment] : cases) {
