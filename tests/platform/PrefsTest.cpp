@@ -807,5 +807,20 @@ TEST(PrefsDefaultPath, FollowsXdgThenHome) {
     EXPECT_EQ(Prefs::DefaultPath(), "./prefs.db");
 }
 
+// A store path is a file path, whatever it looks like: SQLite never reads it as an address with
+// options (this one would make it an in-memory store that keeps nothing).
+TEST_F(PrefsTest, APathThatLooksLikeAnSqliteAddressIsAFile) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    struct Back {
+        fs::path to;
+        ~Back() { fs::current_path(to); }
+    } back{before};
+    const std::string path = "file:x.db?mode=memory";
+    Prefs::Open(path)->SetInt("Level", 9);
+    EXPECT_TRUE(fs::is_regular_file(dir_ / path));
+    EXPECT_EQ(Prefs::Open(path)->GetInt("Level", -1), 9);
+}
+
 }  // namespace
 }  // namespace platform

@@ -324,7 +324,10 @@ struct Connection {
 
     int Open(const std::string& name, int flags) {
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+        // A store path is a file path: SQLite (built to take URIs) would read "file:..." as an address
+        // with options, so such a name is given as the relative path it is.
+        const std::string file = (flags & SQLITE_OPEN_URI) == 0 && name.rfind("file:", 0) == 0 ? "./" + name : name;
+        const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
         db.reset(raw);
         if (rc != SQLITE_OK) return lastRc = rc;
         sqlite3_extended_result_codes(db.get(), 1);
