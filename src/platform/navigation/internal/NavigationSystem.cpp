@@ -8,9 +8,11 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "platform/base/CpuClock.h"
 #include "platform/base/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/loop/internal/EngineSystems.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshStaticObstacle.h"
@@ -24,18 +26,6 @@
 
 namespace platform {
 namespace {
-
-NavigationSystem g_system;
-
-// Each new Engine starts a run with no meshes and no agents; agents move once per frame after
-// routines, timed calls and tweens (so they see this frame's destinations and moved transforms)
-// and before OnLateUpdate (so late updates see where they went).
-[[maybe_unused]] const bool kRunReset = Engine::AddRunReset([] {
-    g_system.Clear();
-    if (Engine* engine = Engine::Current()) {
-        engine->AddFrameHook(FramePhase::BeforeLateUpdate, [] { g_system.Update(); });
-    }
-});
 
 constexpr float kMovedTolerance = 1e-3f;
 constexpr float kArriveEpsilon = 0.05f;
@@ -73,7 +63,7 @@ glm::vec2 PairDirection(std::uint32_t a, std::uint32_t b) {
 
 }  // namespace
 
-NavigationSystem& NavigationSystem::Get() { return g_system; }
+NavigationSystem& NavigationSystem::Get() { return Engine::Require().systems().navigation; }
 
 AgentId NavigationSystem::IdOf(const NavMeshAgent& agent) { return {agent.agentSlot_, agent.agentGeneration_}; }
 
@@ -945,7 +935,7 @@ void NavigationSystem::WriteTransforms(float dt) {
 }
 
 void NavigationSystem::Update() {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuMilliseconds();
     stats_.fieldCellsLastFrame = 0;
     EnsureBuilt();
     SyncObstacles();
@@ -977,8 +967,7 @@ void NavigationSystem::Update() {
         if (agents_[i].mover == AgentMover::Detour) ++stats_.detourAgents;
         if (agents_[i].mover == AgentMover::Horde) ++stats_.hordeAgents;
     }
-    stats_.updateMilliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    stats_.updateMilliseconds = ThreadCpuMilliseconds() - start;
 }
 
 void NavigationSystem::Clear() {

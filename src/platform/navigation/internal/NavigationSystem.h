@@ -26,8 +26,8 @@ class Scene;
 class Transform;
 
 // The navigation of one run: the meshes of the loaded scenes, the enabled agents, the tile-cache
-// obstacles, and the once-per-frame update that moves the agents (an engine frame hook, before
-// OnLateUpdate). One per process, reset by every new Engine.
+// obstacles, and the once-per-frame update that moves the agents (a step of the engine's frame,
+// before OnLateUpdate). One per Engine, owned by it.
 //
 // The horde: on each mesh, the destinations set close to the mesh's shared target (within
 // kShareRadius of its newest position, and no farther than a target moving at kTargetSpeed could

@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/loop/internal/EngineSystems.h"
 #include "platform/objects/ObjectRegistry.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/scenes/Scene.h"
@@ -14,17 +15,6 @@
 
 namespace platform {
 namespace {
-
-UiSystem g_system;
-
-// Each new Engine starts a run with no canvases and no press; clicks happen after routines and
-// timed calls, so on the release frame every OnUpdate has already seen the release as consumed.
-const bool kRunReset = Engine::AddRunReset([] {
-    g_system.Reset();
-    if (Engine* engine = Engine::Current()) {
-        engine->AddFrameHook(FramePhase::AfterRoutines, [] { g_system.Step(); });
-    }
-});
 
 bool IsPointerTarget(const UiVisit& v) {
     return (v.image && v.image->enabled() && v.image->raycastTarget) ||
@@ -41,7 +31,7 @@ bool IsRootCanvas(const SceneObject& object) {
 
 }  // namespace
 
-UiSystem& UiSystem::Get() { return g_system; }
+UiSystem& UiSystem::Get() { return Engine::Require().systems().ui; }
 
 void UiSystem::AddCanvas(const UiCanvas& canvas) {
     RemoveCanvas(canvas);

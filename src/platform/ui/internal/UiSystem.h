@@ -15,7 +15,7 @@ namespace platform {
 class SceneObject;
 
 // The UI of a run: the enabled canvases, the pointer's press as the UI took it, and the click
-// step (a frame hook after routines). One per process, reset by every new Engine.
+// step (after the tweens). One per Engine, owned by it.
 //
 // Re-entrancy: walks of the UI tree (hit tests, draw lists, finding a button) call no game code;
 // clicks run after the walk, from the button's id, and check it again after every call.
