@@ -206,13 +206,11 @@ RunResult RunChase(int count, int frames, bool horde) {
             result.detourAgents = nav.detourAgents;
         } catch (...) {
             engine.Shutdown();
-            platform::NavMesh::SetHordeEnabled(true);
             platform::Prefs::SetCurrent(nullptr);
             throw;
         }
         engine.Shutdown();
     }
-    platform::NavMesh::SetHordeEnabled(true);
     platform::Prefs::SetCurrent(nullptr);
     return result;
 }

@@ -13,6 +13,7 @@
 #include "platform/base/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/loop/internal/EngineSystems.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/objects/internal/ScratchIds.h"
 #include "platform/physics/BoxCollider.h"
@@ -132,10 +133,6 @@ T* Resolve(ObjectId id) {
     return ObjectRegistry::ResolveAs<T>(id);
 }
 
-std::unique_ptr<PhysicsWorld>& CurrentWorld() {
-    static std::unique_ptr<PhysicsWorld> world;
-    return world;
-}
 std::uint32_t g_runs = 0;
 
 // Marks the world as stepping for the length of a scope.
@@ -203,20 +200,10 @@ struct PhysicsWorld::Bullet {
     btAlignedObjectArray<const btDbvtNode*> queryStack;
 };
 
-// Every run of the engine starts with a fresh world, stepped from the engine's fixed step.
-struct PhysicsWorldRun {
-    static const bool registered;
-};
-const bool PhysicsWorldRun::registered = Engine::AddRunReset(&PhysicsWorld::StartRun);
-
-void PhysicsWorld::StartRun() {
-    CurrentWorld().reset(new PhysicsWorld());
-    Engine::Require().AddFrameHook(FramePhase::FixedStep, [] {
-        if (PhysicsWorld* world = Instance()) world->Step(Time::FixedDeltaTime());
-    });
+PhysicsWorld* PhysicsWorld::Instance() {
+    Engine* engine = Engine::Current();
+    return engine ? &engine->systems().physics : nullptr;
 }
-
-PhysicsWorld* PhysicsWorld::Instance() { return CurrentWorld().get(); }
 
 PhysicsWorld& PhysicsWorld::Require() {
     PhysicsWorld* world = Instance();
@@ -305,21 +292,26 @@ bool PhysicsWorld::Owns(const Rigidbody& body) const {
 // ---- shapes ----
 
 PhysicsWorld::ShapeParams PhysicsWorld::ParamsOf(const Collider& collider, const glm::vec3& rawScale) const {
+    // Each factor is finite, but a size times a scale can still overflow to infinity, and an
+    // infinite shape turns whatever touches it into NaN. Nothing in a level comes near this.
+    static constexpr float kLargest = 1.0e6f;
+    const auto bounded = [](float v) { return std::clamp(v, -kLargest, kLargest); };
     const glm::vec3 scale = Finite(rawScale, glm::vec3(1.0f));
     const glm::vec3 size = glm::abs(scale);
     ShapeParams p;
-    p.offset = Finite(collider.center, glm::vec3(0.0f)) * scale;
+    const glm::vec3 offset = Finite(collider.center, glm::vec3(0.0f)) * scale;
+    p.offset = glm::vec3(bounded(offset.x), bounded(offset.y), bounded(offset.z));
     switch (collider.shape()) {
         case ColliderShape::Sphere: {
             const auto& sphere = static_cast<const SphereCollider&>(collider);
             const float largest = std::max(size.x, std::max(size.y, size.z));
-            p.radius = std::max(kMinimumSize, std::fabs(Finite(sphere.radius, 0.5f)) * largest);
+            p.radius = std::clamp(std::fabs(Finite(sphere.radius, 0.5f)) * largest, kMinimumSize, kLargest);
             break;
         }
         case ColliderShape::Box: {
             const auto& box = static_cast<const BoxCollider&>(collider);
-            p.halfExtents =
-                glm::max(glm::vec3(kMinimumSize), 0.5f * glm::abs(Finite(box.size, glm::vec3(1.0f))) * size);
+            p.halfExtents = glm::clamp(0.5f * glm::abs(Finite(box.size, glm::vec3(1.0f))) * size,
+                                       glm::vec3(kMinimumSize), glm::vec3(kLargest));
             break;
         }
         case ColliderShape::Capsule: {
@@ -327,8 +319,8 @@ PhysicsWorld::ShapeParams PhysicsWorld::ParamsOf(const Collider& collider, const
             const int d = capsule.direction >= 0 && capsule.direction <= 2 ? capsule.direction : 1;
             const float radial = std::max(size[(d + 1) % 3], size[(d + 2) % 3]);
             p.direction = d;
-            p.radius = std::max(kMinimumSize, std::fabs(Finite(capsule.radius, 0.5f)) * radial);
-            const float height = std::fabs(Finite(capsule.height, 2.0f)) * size[d];
+            p.radius = std::clamp(std::fabs(Finite(capsule.radius, 0.5f)) * radial, kMinimumSize, kLargest);
+            const float height = std::min(std::fabs(Finite(capsule.height, 2.0f)) * size[d], 2.0f * kLargest);
             p.halfSegment = std::max(0.0f, 0.5f * height - p.radius);
             break;
         }

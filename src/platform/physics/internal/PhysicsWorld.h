@@ -29,8 +29,8 @@ class Rigidbody;
 class SceneObject;
 class Transform;
 
-// The machinery behind Physics, colliders and rigid bodies: one per run of the engine, stepped by
-// the engine's fixed-step hook. Bullet does the broadphase, the contacts and the dynamics; this
+// The machinery behind Physics, colliders and rigid bodies: one per engine, stepped by the
+// engine after each fixed step's OnFixedUpdate. Bullet does the broadphase, the contacts and the dynamics; this
 // class keeps the records that tie Bullet's objects to the engine's, finds the trigger pairs of a
 // step exactly, and delivers the step's callbacks.
 //
@@ -51,9 +51,10 @@ class Transform;
 // crowd's grid. Nothing allocates in a steady step or query.
 class PhysicsWorld {
 public:
-    // The world of this run (created when the engine starts), or null before any engine.
+    // The running engine's world, or null when no engine runs.
     static PhysicsWorld* Instance();
     static PhysicsWorld& Require();
+    PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -162,10 +163,6 @@ private:
         glm::vec3 point{0.0f};
         glm::vec3 normal{0.0f};  // towards the lower slot
     };
-
-    PhysicsWorld();
-    static void StartRun();
-    friend struct PhysicsWorldRun;
 
     Bullet& EnsureBullet();
     std::int32_t AllocateCollider();
