@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -94,4 +95,24 @@ TEST(LevelUpChoice, ASecondLevelUpOffersAgain) {
     EXPECT_EQ(Field(dumps[1], R"re("gameState":"([A-Za-z]+)")re"), "Playing");
     EXPECT_EQ(Field(dumps[1], R"re("timeScale":([0-9.]+))re"), "1.0");
     EXPECT_GE(std::stoi(Field(dumps[1], R"re("player":\{"health":[-0-9.e]+,"level":([0-9]+)\})re")), 2);
+}
+
+// A level-up panel authored inactive would spend its first enable on the first real level-up:
+// `strondel check` reports it against the boot.
+TEST(LevelUpChoice, CheckReportsALevelUpPanelAuthoredInactive) {
+    testsupport::TempContent scratch;
+    const std::filesystem::path copy = std::filesystem::path(scratch.base()) / "shipped";
+    std::filesystem::copy(std::filesystem::path(STRONDEL_SOURCE_DIR) / "content", copy,
+                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path scene = copy / "scenes" / "ManagerScene.json";
+    std::string text = testsupport::ReadFile(scene);
+    const std::string id = "\"id\": \"levelUpPanel\",";
+    const auto at = text.find(id);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + id.size(), " \"active\": false,");
+    std::ofstream(scene, std::ios::binary | std::ios::trunc) << text;
+
+    const Outcome check = Strondel("check --content " + copy.string(), scratch.base());
+    EXPECT_EQ(check.exitCode, 2) << check.out << check.err;
+    EXPECT_NE(check.out.find("the level-up panel is authored inactive"), std::string::npos) << check.out;
 }
