@@ -94,7 +94,7 @@ TEST(LevelUpChoice, ASecondLevelUpOffersAgain) {
     EXPECT_EQ(Offer(dumps[0]).size(), 3u) << dumps[0];
     EXPECT_EQ(Field(dumps[1], R"re("gameState":"([A-Za-z]+)")re"), "Playing");
     EXPECT_EQ(Field(dumps[1], R"re("timeScale":([0-9.]+))re"), "1.0");
-    EXPECT_GE(std::stoi(Field(dumps[1], R"re("player":\{"health":[-0-9.e]+,"level":([0-9]+)\})re")), 2);
+    EXPECT_GE(std::stoi(Field(dumps[1], R"re("player":\{"health":[^,]*,"level":([0-9]+))re")), 2);
 }
 
 // A level-up panel authored inactive would spend its first enable on the first real level-up:
@@ -115,4 +115,26 @@ TEST(LevelUpChoice, CheckReportsALevelUpPanelAuthoredInactive) {
     const Outcome check = Strondel("check --content " + copy.string(), scratch.base());
     EXPECT_EQ(check.exitCode, 2) << check.out << check.err;
     EXPECT_NE(check.out.find("the level-up panel is authored inactive"), std::string::npos) << check.out;
+}
+
+// The autopilot's driver picks a skill at each level-up through the panel's buttons, by its order
+// of preference, and says which; play resumes each time.
+TEST(LevelUpChoice, TheAutopilotPicksASkillAtEveryLevelUp) {
+    testsupport::TempContent scratch;
+    const std::string script = scratch.base() + "/xp.json";
+    std::ofstream(script) << R"([
+        {"at": 5.0, "do": "keyHold", "key": "U"}, {"at": 5.1, "do": "keyRelease", "key": "U"},
+        {"at": 9.0, "do": "keyHold", "key": "U"}, {"at": 9.1, "do": "keyRelease", "key": "U"}])";
+    const Outcome run =
+        Strondel("run --headless --autoplay --seconds 12 --prefs :memory: --log-level warning --script " + script,
+                 scratch.base());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    static const std::regex chosen(R"(^strondel: ([0-9.]+) s: level 0 \(Level01\) skill chosen: (.+) \(level 1\)$)");
+    std::vector<std::string> skills;
+    for (const std::string& line : Lines(run.err)) {
+        std::smatch m;
+        if (std::regex_match(line, m, chosen)) skills.push_back(m[2].str());
+    }
+    EXPECT_EQ(skills, (std::vector<std::string>{"SHOCK WAVE", "POISON CLOUD"})) << run.err;
+    EXPECT_NE(run.out.find(R"("gameState":"Playing")"), std::string::npos) << run.out;
 }
