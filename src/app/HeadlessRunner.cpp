@@ -76,6 +76,11 @@ int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, 
     summary["levelsLost"] = progress.levelsLost();
     summary["kills"] = progress.kills();
     out << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    if (!session.savedAtQuit()) {
+        err << "strondel: run: the progress could not be saved to " << session.prefsPath()
+            << " at quit (see the error above)\n";
+        return 1;
+    }
     if (options.levels > 0 && levelsWon < options.levels) {
         err << "strondel: run: won " << levelsWon << " of " << options.levels << " levels in " << seconds << " s\n";
         return 1;

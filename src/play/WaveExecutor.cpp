@@ -47,7 +47,16 @@ void WaveExecutor::OnSceneLoadComplete() {
     } else {
         platform::Log::Error("WaveExecutor " + gameObject().GetName() + ": no event manager to listen to");
     }
-    if (ChapterWaveFormation* chapter = CurrentChapterWaveFormation()) chapter->Reset();
+    // The level's own chapter and number, fixed now: a win advances the stored level at once, and a
+    // wave announced before it still starts behind the win panel with this level's data.
+    levelChapter_ = CurrentChapterWaveFormation();
+    levelIndex_ = GameParameters::PlayerLevel();
+    if (ChapterWaveFormation* chapter = levelChapter_.Get()) chapter->Reset();
+}
+
+ChapterWaveFormation* WaveExecutor::LevelChapter() const {
+    if (ChapterWaveFormation* chapter = levelChapter_.Get()) return chapter;
+    return CurrentChapterWaveFormation();
 }
 
 void WaveExecutor::OnDisable() {
@@ -90,7 +99,7 @@ StepExecutor* WaveExecutor::AddStep(const StepData& step, float delay, bool endg
 void WaveExecutor::begin() {
     waveKills = 0;
     TotalEnemiesInWave = 0;
-    ChapterWaveFormation* chapter = CurrentChapterWaveFormation();
+    ChapterWaveFormation* chapter = LevelChapter();
     waveInfo = chapter ? chapter->GetNext() : platform::Handle<Orbek::Strondel::WaveInfo>();
     Enemies.clear();
     Steps.clear();
@@ -166,15 +175,16 @@ void WaveExecutor::UpdateBar() {
             platform::Log::Info("WaveExecutor " + gameObject().GetName() + ": a wave without enemies; the bar reads 0");
         }
     }
-    ChapterWaveFormation* chapter = CurrentChapterWaveFormation();
-    progressArgument->Text = "Chapter " + std::to_string(static_cast<long long>(GameParameters::PlayerLevel()) + 1) +
-                             " Wave " + std::to_string(chapter ? chapter->Index + 1 : 0);
+    ChapterWaveFormation* chapter = LevelChapter();
+    const long long level = levelChapter_ ? levelIndex_ : GameParameters::PlayerLevel();
+    progressArgument->Text =
+        "Chapter " + std::to_string(level + 1) + " Wave " + std::to_string(chapter ? chapter->Index + 1 : 0);
     Raise(static_cast<int>(EventTypes::OnChapterBarUpdate), progressArgument.get());
 }
 
 void WaveExecutor::DoBoss() {
     if (bossSpawned) return;
-    ChapterWaveFormation* chapter = CurrentChapterWaveFormation();
+    ChapterWaveFormation* chapter = LevelChapter();
     const platform::Template* boss = chapter ? chapter->LevelBoss.Get() : nullptr;
     if (!boss) {
         platform::Log::Error("WaveExecutor " + gameObject().GetName() + ": the chapter has no boss to call");

@@ -531,3 +531,27 @@ TEST_F(WaveExecutorTest, ABossTemplateWithoutABossIsReportedAndNoBossIsMarked) {
     EXPECT_TRUE(world->logs().Contains("has no BossBase")) << "one line naming the template";
     EXPECT_EQ(world->engine().scenes().Find("Statue"), nullptr) << "the faulty instance is taken away";
 }
+
+// A win advances the stored level at once; the wave its executor announced before still starts
+// behind the win panel, and it is the won level's wave, counted on its chapter and its bar.
+TEST_F(WaveExecutorTest, AWaveAnnouncedBeforeAWinIsTheWonLevelsWave) {
+    WaveInfo nextLevelWave;
+    nextLevelWave.TheList = {Step(8)};
+    Orbek::Strondel::ChapterWaveFormation nextChapter;
+    nextChapter.TheList.emplace_back(&nextLevelWave);
+    chapters.TheList.emplace_back(&nextChapter);
+    Wave(0, {Step(2)});
+    Wave(1, {Step(3)});
+    world->prefs().SetInt("Level", 0);
+    StartLevel();
+    world->Advance(4.5);
+    KillAll();  // wave 2 is announced for six seconds from now
+    world->prefs().SetInt("Level", 1);
+    heard.barTexts.clear();
+    world->Advance(6.5);
+    EXPECT_EQ(executor->TotalEnemiesInWave, 3) << "the next level's first wave has 8";
+    EXPECT_EQ(chapter.Index, 1);
+    EXPECT_EQ(nextChapter.Index, -1) << "the next level's chapter is left for its own executor";
+    ASSERT_FALSE(heard.barTexts.empty());
+    EXPECT_EQ(heard.barTexts.back(), "Chapter 1 Wave 2");
+}
