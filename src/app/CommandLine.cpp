@@ -281,11 +281,12 @@ std::string CommandLine::CommandHelp(const std::string& command) {
         DefaultContentDir() +
         ")\n"
         "  --log-level L      debug, info, warning, error or off\n"
-        "  --autoplay         the autopilot plays (not built yet: accepted and ignored)\n"
+        "  --autoplay         the autopilot plays: it fetches materials, builds the track and the turret\n"
+        "                     stations, keeps away from enemies, and leaves each level by its panel's button\n"
         "  --speed X          at most X times real time, from 0.001 to 1000000 (default: as fast as\n"
         "                     the machine goes)\n"
-        "  --levels N         play until N levels are won (a driver wins each level a second after it\n"
-        "                     starts until the win panel exists); exit 1 if --seconds runs out first\n"
+        "  --levels N         play until N levels are won (by the autopilot or a script: only real wins\n"
+        "                     count); exit 1 if --seconds runs out first\n"
         "  --script FILE      drive the run with a scenario script (a JSON list of steps, see README);\n"
         "                     a bad script gives one line naming the step and exit 2\n";
     if (command == "play") {

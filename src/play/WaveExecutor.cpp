@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "enemies/BossAttack.h"
+#include "enemies/BossBase.h"
+#include "enemies/BossMovement.h"
 #include "enemies/EnemyBase.h"
 #include "framework/Delayer.h"
 #include "framework/MainManager.h"
@@ -187,14 +190,33 @@ void WaveExecutor::DoBoss() {
         platform::Log::Error("WaveExecutor " + gameObject().GetName() + ": the chapter has no boss to call");
         return;
     }
+    // Marked before the boss comes to life: its first casts run inside the creation and call
+    // enemies whose deaths reach this executor.
+    bossSpawned = true;
+    const platform::Handle<WaveExecutor> self(this);
     platform::SceneObject& instance = boss->Instantiate(gameObject().scene());
+    if (!self) return;
     BossInstance = &instance;
+    platform::SceneObject* created = BossInstance.Get();
+    Orbek::Strondel::BossBase* bossBase = created ? created->GetComponent<Orbek::Strondel::BossBase>() : nullptr;
+    if (!bossBase) {
+        platform::Log::Error("WaveExecutor " + gameObject().GetName() + ": the chapter's boss " + boss->path() +
+                             " has no BossBase; no boss this level");
+        if (created) platform::Engine::Current()->Destroy(*created);
+        BossInstance = platform::Handle<platform::SceneObject>();
+        bossSpawned = false;
+        return;
+    }
+    const platform::Handle<Orbek::Strondel::BossBase> handle(bossBase);
     InGameManager* igm = IGM();
     SpawnPosAroundPlayer* spawns = igm ? igm->spawnPosAroundPlayer.Get() : nullptr;
     platform::Transform* at = spawns ? spawns->GetAccuratePose() : nullptr;
-    if (platform::SceneObject* placed = BossInstance.Get(); placed && at)
-        placed->transform().SetPosition(at->position());
-    bossSpawned = true;
+    if (at) handle->transform().SetPosition(at->position());
+    handle->Setup(TargetBase.Get());
+    if (Orbek::Strondel::BossMovement* movement = handle ? handle->BM.Get() : nullptr) movement->StartWalk();
+    if (Orbek::Strondel::BossAttack* attack = handle ? handle->bossAttack.Get() : nullptr) attack->startLoop();
+    if (!self) return;
+    igm = IGM();
     if (igm) igm->BossSpawned(BossInstance.Get());
     finished = true;
 }
