@@ -50,7 +50,7 @@ void ArmFor(double due) {
     s.armedFor = due;
     engine->Schedule(
         due - platform::Time::GameTimePrecise(), platform::TimeMode::Game, platform::ObjectId{},
-        [token] { RunDue(token); }, "RetargetSchedule");
+        [token] { RunDue(token); }, "Retarget");
 }
 
 void RunDue(std::uint32_t token) {
