@@ -13,6 +13,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "app/BenchSkills.h"
 #include "app/CheckCommand.h"
 #include "app/HeapCounter.h"
 #include "enemies/EnemyBase.h"
@@ -49,6 +50,7 @@ constexpr int kSettleFrames = 60 * 5;
 // After the spawn, before measuring: every agent has a destination, the field exists, Detour's
 // paths are found and the re-target timers have cycled.
 constexpr int kWarmupFrames = 120;
+constexpr int kSkillWarmupFrames = 60 * 12;
 // Where enemies appear: a ring around the player, inside the first level's 60 x 60 ground.
 constexpr float kRingInner = 6.0f;
 constexpr float kRingOuter = 26.0f;
@@ -150,7 +152,7 @@ std::vector<platform::Handle<EnemyBase>> Spawn(int count, platform::SceneObject&
     return enemies;
 }
 
-RunResult RunChase(int count, int frames, bool horde) {
+RunResult RunChase(int count, int frames, bool horde, bool skills = false) {
     RunResult result;
     const auto* library = platform::ContentLibrary::Current();
     auto* kind = library ? const_cast<EnemyData*>(library->GetAsset<EnemyData>(kEnemyKind)) : nullptr;
@@ -181,6 +183,13 @@ RunResult RunChase(int count, int frames, bool horde) {
                 gun->transform().SetPosition(player->transform().position() + kTurretOffset);
             }
             const std::vector<platform::Handle<EnemyBase>> enemies = Spawn(count, *player);
+            if (skills) {
+                try {
+                    BenchSkills::Give();
+                } catch (const std::runtime_error& e) {
+                    throw BenchError(e.what());
+                }
+            }
             // The player stands still; before every frame its health is set far above its maximum,
             // so no frame's hits can bring it to zero and the chase never ends. The hits land and
             // are counted as they would be.
@@ -192,7 +201,10 @@ RunResult RunChase(int count, int frames, bool horde) {
                 }
                 life->CurrentLife = kPlayerLife;
             };
-            for (int i = 0; i < kWarmupFrames; ++i) {
+            // Casting runs warm up until every skill has cast a few times, so the pools that
+            // grow with the number of enemies hit at once (routine frames, timers) are at size.
+            const int warmup = skills ? kWarmupFrames + kSkillWarmupFrames : kWarmupFrames;
+            for (int i = 0; i < warmup; ++i) {
                 heal();
                 engine.RunFrame();
             }
@@ -315,6 +327,8 @@ int BenchCommand::Run(const CommandLine::Options& options, std::ostream& out, st
                 << "behaviours = the frame less physics and navigation; agents: on the flow field / on DetourCrowd\n"
                 << "the level's main turret fires at the horde from beside the player (the enemies' health is out "
                    "of its bullets' reach, so the horde stays whole)\n"
+                << "+skills: the horde with " << BenchSkills::kArea << " and " << BenchSkills::kDot
+                << " casting (no damage)\n"
                 << "load average at the start: " << LoadAverage() << "\n\n"
                 << "enemies  navigation      frame         physics       navigation    behaviours   allocs/frame  "
                    "agents\n";
@@ -324,11 +338,15 @@ int BenchCommand::Run(const CommandLine::Options& options, std::ostream& out, st
             for (int count : options.benchCounts) {
                 const RunResult horde = RunChase(count, options.benchFrames, true);
                 const RunResult crowd = RunChase(count, options.benchFrames, false);
+                const RunResult casting = RunChase(count, options.benchFrames, true, true);
                 if (json) {
-                    out << JsonLine(count, "horde", horde) << JsonLine(count, "DetourCrowd", crowd);
+                    out << JsonLine(count, "horde", horde) << JsonLine(count, "DetourCrowd", crowd)
+                        << JsonLine(count, "+skills", casting);
                 } else {
-                    out << Row(count, "horde", horde) << Row(count, "DetourCrowd", crowd);
-                    if (horde.playerDied || crowd.playerDied) out << "         (the player died during a run)\n";
+                    out << Row(count, "horde", horde) << Row(count, "DetourCrowd", crowd)
+                        << Row(count, "+skills", casting);
+                    if (horde.playerDied || crowd.playerDied || casting.playerDied)
+                        out << "         (the player died during a run)\n";
                 }
                 speedups.push_back(
                     horde.navigation.Median() > 0.0 ? crowd.navigation.Median() / horde.navigation.Median() : 0.0);

@@ -1,6 +1,8 @@
 #include "app/GameSession.h"
 
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 
 #include "app/CheckCommand.h"
 #include "platform/base/LogCapture.h"
@@ -49,6 +51,12 @@ int GameSession::Boot(std::ostream& err) {
         seconds_ = (script_->steps().empty() ? 0.0 : script_->steps().back().at) + kSecondsAfterScript;
     }
 
+    // Content that cannot be there is refused before the store is created or touched.
+    if (std::error_code ec; !std::filesystem::is_directory(options_.contentDir, ec)) {
+        err << "strondel: content error: " << options_.contentDir << ": not a folder\n";
+        return 2;
+    }
+
     // Counts from the start: opening the store may already warn (a damaged one is moved aside).
     logs_ = std::make_unique<platform::LogCapture>(kLogTail);
     prefsPath_ = options_.prefsPath.empty() ? platform::Prefs::DefaultPath() : options_.prefsPath;
@@ -85,7 +93,9 @@ int GameSession::Boot(std::ostream& err) {
 }
 
 void GameSession::RunFrame(const ScenarioScript::Host& host) {
-    if (script_) script_->RunDue(platform::Time::GameTimePrecise(), host);
+    // Steps follow the run's own clock, which goes on while the game stands still (a level-up
+    // pauses game time until a button is pressed, and a script must be able to press it).
+    if (script_) script_->RunDue(platform::Time::RealTimePrecise(), host);
     engine_->RunFrame();
 }
 

@@ -4,6 +4,8 @@
 
 #include "currency/CurrencyManager.h"
 #include "framework/MainManager.h"
+#include "hud/SkillButtonAssigner.h"
+#include "hud/SkillUpgradeButton.h"
 #include "levelflow/LevelManager.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
@@ -15,6 +17,7 @@
 #include "play/WaveExecutor.h"
 #include "player/CollectableControler.h"
 #include "player/PlayerHP.h"
+#include "skills/SkillContainer.h"
 #include "train/CraftController.h"
 #include "train/RailController.h"
 #include "train/TrainMove.h"
@@ -110,6 +113,28 @@ std::string StateDump::Json(const std::string& label) {
         }
     }
     dump["stationsBuilt"] = igm ? std::move(built) : Json(nullptr);
+
+    dump["timeScale"] = platform::Time::TimeScale();
+    // What the level-up panel offers right now (its shown buttons, in order), and what is owned.
+    Json offer = Json::array();
+    if (platform::Engine* engine = platform::Engine::Current()) {
+        for (const SkillButtonAssigner* panel : engine->scenes().FindObjectsOfType<SkillButtonAssigner>(false)) {
+            for (const auto& handle : panel->Buttons) {
+                const SkillUpgradeButton* button = handle.Get();
+                if (button && button->gameObject().activeInHierarchy() && button->Skill)
+                    offer.push_back(button->Skill->name);
+            }
+        }
+    }
+    dump["offer"] = std::move(offer);
+    Json skills = Json::array();
+    if (const SkillContainer* container = SkillContainer::TryInstance()) {
+        for (const auto& skill : container->activeSkills)
+            if (skill) skills.push_back({{"name", skill->name}, {"level", skill->Level}, {"active", true}});
+        for (const auto& skill : container->PassiveSkills)
+            if (skill) skills.push_back({{"name", skill->name}, {"level", skill->Level}, {"active", false}});
+    }
+    dump["skills"] = std::move(skills);
 
     Json currencies = Json::array();
     if (const Orbek::Managers::CurrencyManager* manager = main ? main->CurrencyManager() : nullptr) {

@@ -50,13 +50,13 @@ TEST(BenchCommand, AShortHordeRunPrintsARowPerMoverWithItsAgents) {
     EXPECT_NE(o.out.find("DetourCrowd / horde"), std::string::npos) << o.out;
 }
 
-// The level's main turret fires at the horde through the measured frames of both movers.
+// The level's main turret fires at the horde through the measured frames of every run.
 TEST(BenchCommand, TheMainTurretFiresAtTheHordeThroughTheMeasuredFrames) {
     testsupport::TempContent scratch;
     const Outcome o = Strondel("bench horde --json --frames 180 --counts 20", scratch.base());
     ASSERT_EQ(o.exitCode, 0) << o.err;
     const std::vector<std::string> lines = Lines(o.out);
-    ASSERT_EQ(lines.size(), 2u) << o.out;
+    ASSERT_GE(lines.size(), 2u) << o.out;
     for (const std::string& line : lines) {
         const std::string key = "\"turretShots\": ";
         const auto at = line.find(key);
