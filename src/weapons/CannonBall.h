@@ -18,7 +18,8 @@
 // pushes everything within the whole range.
 //
 // A ball fired without a spawn record (a wagon turret has none) logs once and goes back to its
-// pool at once; a ball that never hits anything goes back after `lifetime` seconds.
+// pool at once (each ball says so once, not at every shot); a ball that never hits anything goes
+// back after `lifetime` seconds.
 class CannonBall : public platform::Behaviour, public ISpawnProjectile {
 public:
     std::optional<ActiveSkillSpawnEventArgs> incomingArgs;
@@ -39,5 +40,5 @@ private:
     void Expire();
 
     bool flying_ = false;
-    static inline bool loggedMissingRecord_ = false;
+    bool loggedMissingRecord_ = false;
 };

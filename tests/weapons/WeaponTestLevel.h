@@ -88,6 +88,9 @@ struct Raised {
     }
 };
 
+// Pool templates by PoolID name, each the text of a root object.
+using Templates = std::vector<std::pair<std::string, std::string>>;
+
 // A level for the weapons: the bus, pools (enemy shells tagged "Enemy", models, pieces,
 // explosions, bullets, impacts, and the weapons' own kinds), a 40 x 40 ground, a player at the
 // origin, the in-game manager and one enemy kind that stands still with 100 health.
@@ -104,8 +107,7 @@ struct WeaponLevel {
     platform::SceneObject* player = nullptr;
 
     // `templates` adds or replaces pool templates by PoolID name: {"AutoBullet", "{...root...}"}.
-    explicit WeaponLevel(const std::vector<std::pair<std::string, std::string>>& templates = {},
-                         bool listenToAreaEvents = true) {
+    explicit WeaponLevel(const Templates& templates = {}, bool listenToAreaEvents = true) {
         std::vector<std::pair<std::string, std::string>> all = {
             {"EnemyBase", R"({"name": "Shell", "tag": "Enemy", "active": false, "components": [
                 {"type": "PoolElement"}, {"type": "Rigidbody", "fields": {"isKinematic": true, "useGravity": false}},
