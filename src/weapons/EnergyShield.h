@@ -11,7 +11,7 @@
 #include "platform/objects/SceneObject.h"
 #include "skills/ActiveSkillSpawnEventArgs.h"
 #include "skills/ISkillSpaw.h"
-#include "weapons/CircularDirectDamageArgument.h"
+#include "skills/CircularDirectDamageArgument.h"
 
 namespace Orbek::Managers::Events {
 class EventArgs;

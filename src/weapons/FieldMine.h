@@ -13,7 +13,7 @@
 #include "skills/ActiveSkillSpawnEventArgs.h"
 #include "skills/ISkillSpaw.h"
 #include "skills/IncrementingProperty.h"
-#include "weapons/DetectorArgument.h"
+#include "skills/DetectorArgument.h"
 
 // A mine the spawn skill places. It pings for enemies once a second; the first ping that is
 // answered arms it: it blinks faster and faster and, 2 s later, hits the first numberOfInteract

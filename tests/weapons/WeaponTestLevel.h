@@ -23,8 +23,8 @@
 #include "skills/ActiveSkillSpawnEventArgs.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
-#include "weapons/CircularDirectDamageArgument.h"
-#include "weapons/DetectorArgument.h"
+#include "skills/CircularDirectDamageArgument.h"
+#include "skills/DetectorArgument.h"
 
 namespace weapontest {
 
