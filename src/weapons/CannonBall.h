@@ -10,8 +10,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/presentation/ParticleSystem.h"
 #include "skills/ActiveSkillSpawnEventArgs.h"
-#include "skills/ISpawnProjectile.h"
 #include "skills/CircularDirectDamageArgument.h"
+#include "skills/ISpawnProjectile.h"
 
 // A ball a turret fires with its spawn record: it flies along the aim at the record's range as
 // its speed and, on its first collision, deals the record's damage within half that range and

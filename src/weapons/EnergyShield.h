@@ -10,8 +10,8 @@
 #include "platform/objects/Handle.h"
 #include "platform/objects/SceneObject.h"
 #include "skills/ActiveSkillSpawnEventArgs.h"
-#include "skills/ISkillSpaw.h"
 #include "skills/CircularDirectDamageArgument.h"
+#include "skills/ISkillSpaw.h"
 
 namespace Orbek::Managers::Events {
 class EventArgs;

@@ -47,7 +47,9 @@ void FieldMine::ResetList() { Targets.clear(); }
 
 void FieldMine::detectorsignal() {
     if (MineActivated || !incomingArgs) return;
-    DetectorArg.set(transform(), incomingArgs->range);
+    // Refilled in place: the bound callback stays, so a ping allocates nothing.
+    DetectorArg.controllPoint = transform().position();
+    DetectorArg.range = incomingArgs->range;
     if (auto* bus = WeaponHits::Bus()) bus->InvokeEvent(EventTypes::MineDetectorSignal, &DetectorArg);
     // The raise may have exploded or taken back the mine; a mine that stopped stays stopped.
     if (MineActivated || !gameObject().activeInHierarchy()) return;

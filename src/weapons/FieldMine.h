@@ -11,9 +11,9 @@
 #include "platform/presentation/ParticleSystem.h"
 #include "platform/rendering/MeshRenderer.h"
 #include "skills/ActiveSkillSpawnEventArgs.h"
+#include "skills/DetectorArgument.h"
 #include "skills/ISkillSpaw.h"
 #include "skills/IncrementingProperty.h"
-#include "skills/DetectorArgument.h"
 
 // A mine the spawn skill places. It pings for enemies once a second; the first ping that is
 // answered arms it: it blinks faster and faster and, 2 s later, hits the first numberOfInteract

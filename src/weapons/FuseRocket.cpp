@@ -108,7 +108,8 @@ platform::Routine FuseRocket::MoveRoutine() {
 
 void FuseRocket::detectorsignal() {
     Targets.clear();
-    DetectorArg.set(transform(), Sparguments ? Sparguments->range : 0.0f);
+    DetectorArg.controllPoint = transform().position();
+    DetectorArg.range = Sparguments ? Sparguments->range : 0.0f;
     if (auto* bus = WeaponHits::Bus()) bus->InvokeEvent(EventTypes::MineDetectorSignal, &DetectorArg);
     if (!Targets.empty()) {
         targetMedium = calculateMedium();

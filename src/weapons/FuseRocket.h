@@ -15,9 +15,9 @@
 #include "platform/presentation/ParticleSystem.h"
 #include "pooling/PoolID.h"
 #include "skills/ActiveSkillSpawnEventArgs.h"
-#include "skills/ISkillSpaw.h"
 #include "skills/CircularDirectDamageArgument.h"
 #include "skills/DetectorArgument.h"
+#include "skills/ISkillSpaw.h"
 
 // A rocket the spawn skill places. For the record's duration T it burns, raising a share of the
 // damage around it every `sequence` seconds, and drifts on its body towards the mean position of

@@ -80,3 +80,24 @@ TEST(CannonBall, FiredWithoutARecordItLogsOnceAndGoesBack) {
     EXPECT_TRUE(level.raised.damages.empty());
     EXPECT_EQ(level.world->logs().Count("CannonBall: fired without a spawn record"), 2u) << "once per ball";
 }
+
+TEST(CannonBall, ItsBlastReachesEnemiesStrictlyInsideHalfItsRange) {
+    // A ball resting on a post below it collides at once, where it stands; the enemies stand
+    // level with it, 3.9 and 4.0 away, so the post's push (upwards) only moves it away from both.
+    WeaponLevel level;
+    SpawnSkill skill;
+    auto* inside = level.Spawn({3.9f, 0.0f, 0.0f});
+    auto* edge = level.Spawn({0.0f, 0.0f, -4.0f});
+    const glm::vec3 at(0.0f, 0.6f, 0.0f);
+    inside->transform().SetPosition(at + glm::vec3(3.9f, 0.0f, 0.0f));
+    edge->transform().SetPosition(at + glm::vec3(0.0f, 0.0f, -4.0f));
+    MakeWall(level, {0.0f, 0.0f, 0.0f});
+    CannonBall& ball = MakeBall(level, at);
+    auto record = Record(skill, 12.0f, 8.0f, 1.0f);
+    ball.SetArgs(&record, glm::vec3(0.0f), {});
+    level.Run(0.2f);
+    ASSERT_EQ(level.raised.damages.size(), 1u);
+    EXPECT_FLOAT_EQ(level.raised.damages[0].range, 4.0f);
+    EXPECT_FLOAT_EQ(inside->TotalDamageTaken, 12.0f) << "hit at 3.9";
+    EXPECT_FLOAT_EQ(edge->TotalDamageTaken, 0.0f) << "not at 4.0";
+}

@@ -43,7 +43,6 @@ TEST(FieldMine, TheFirstAnsweredPingFixesTheTargetsAndTheFirstNumberOfInteractAr
         std::vector<EnemyBase*> near;
         for (int i = 0; i < c.answers; ++i) near.push_back(level.Spawn({1.0f + 0.2f * i, 0.0f, 0.0f}));
         auto record = Record(skill, 0.0f, 3.0f, 5.0f);
-        const float placed = WeaponLevel::Now();
         m.mine->SetArgs(&record);
         ASSERT_TRUE(m.mine->MineActivated) << "the first ping is answered at once";
         ASSERT_EQ(m.mine->Targets.size(), static_cast<std::size_t>(c.answers));
@@ -60,7 +59,6 @@ TEST(FieldMine, TheFirstAnsweredPingFixesTheTargetsAndTheFirstNumberOfInteractAr
         EXPECT_FALSE(m.mine->gameObject().activeSelf());
         EXPECT_FALSE(m.mine->MineActivated);
         EXPECT_EQ(level.raised.detections.size(), 1u) << "the pinging ended at the arming";
-        (void)placed;
     }
 }
 

@@ -24,6 +24,7 @@ TEST(FuseRocket, BurnsAShareEveryTickAndEndsWithTheWholeDamageAndAWiderPushAtTPl
     WeaponLevel level;
     SpawnSkill skill;
     skill.ExplosionStrength = 7.0f;
+    auto* near = level.Spawn({3.0f, 0.0f, 2.0f});
     FuseRocket& rocket = MakeRocket(level, {3.0f, 0.0f, 0.0f});
     auto record = Record(skill, 10.0f, 4.0f, 5.0f);
     const float placed = WeaponLevel::Now();
@@ -41,6 +42,7 @@ TEST(FuseRocket, BurnsAShareEveryTickAndEndsWithTheWholeDamageAndAWiderPushAtTPl
         ++ticks;
     }
     EXPECT_TRUE(ticks == 6 || ticks == 7) << ticks << " ticks";
+    EXPECT_FLOAT_EQ(near->TotalDamageTaken, 2.0f * static_cast<float>(ticks) + 10.0f) << "every raise reached it";
     ASSERT_EQ(level.raised.pushes.size(), 1u);
     EXPECT_FLOAT_EQ(level.raised.pushes[0].range, 4.0f * 2.0f + 2.0f);
     EXPECT_FLOAT_EQ(level.raised.pushes[0].strength, 7.0f);

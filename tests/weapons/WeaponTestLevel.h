@@ -21,10 +21,10 @@
 #include "pooling/ScriptablePooling.h"
 #include "skills/ActiveSkill.h"
 #include "skills/ActiveSkillSpawnEventArgs.h"
-#include "support/TempContent.h"
-#include "support/TestWorld.h"
 #include "skills/CircularDirectDamageArgument.h"
 #include "skills/DetectorArgument.h"
+#include "support/TempContent.h"
+#include "support/TestWorld.h"
 
 namespace weapontest {
 
@@ -60,10 +60,6 @@ struct Raised {
     std::vector<Push> pushes;
     std::vector<Slow> slows;
     std::vector<float> detections;
-    // The enemies that answer detection queries, as their detector listeners do: strictly
-    // inside the query's circle, in this order.
-    std::vector<platform::Handle<platform::SceneObject>> answering;
-
     void OnDamage(Orbek::Managers::Events::EventArgs* args) {
         auto* a = dynamic_cast<CircularDirectDamageArgument*>(args);
         if (a) damages.push_back({platform::Time::GameTime(), a->damage, a->range, a->center});
@@ -80,18 +76,14 @@ struct Raised {
         auto* a = dynamic_cast<DetectorArgument*>(args);
         if (!a) return;
         detections.push_back(platform::Time::GameTime());
-        for (auto& h : answering) {
-            platform::SceneObject* o = h.Get();
-            if (!o || !o->activeInHierarchy()) continue;
-            if (glm::distance(o->transform().position(), a->controllPoint) < a->range) a->back(*o);
-        }
     }
 };
 
 // Pool templates by PoolID name, each the text of a root object.
 using Templates = std::vector<std::pair<std::string, std::string>>;
 
-// A level for the weapons: the bus, pools (enemy shells tagged "Enemy", models, pieces,
+// A level for the weapons: the bus, pools (enemy shells tagged "Enemy" with their damage
+// applier and detector listener, models, pieces,
 // explosions, bullets, impacts, and the weapons' own kinds), a 40 x 40 ground, a player at the
 // origin, the in-game manager and one enemy kind that stands still with 100 health.
 struct WeaponLevel {
@@ -113,7 +105,8 @@ struct WeaponLevel {
                 {"type": "PoolElement"}, {"type": "Rigidbody", "fields": {"isKinematic": true, "useGravity": false}},
                 {"type": "SphereCollider", "fields": {"radius": 0.5}},
                 {"type": "NavMeshAgent", "fields": {"speed": 0}}, {"type": "EnemyBase"}, {"type": "EnemyNavMeshMove"},
-                {"type": "EnemyAnimationSwitch"}, {"type": "EnemySkillListener"}]})"},
+                {"type": "EnemyAnimationSwitch"}, {"type": "EnemySkillListener"},
+                {"type": "CircularDirectDamageApplier"}, {"type": "DetectorListener"}]})"},
             {"EasyEnemy", R"({"name": "Model", "active": false, "components": [{"type": "PoolElement"}]})"},
             {"EnemyDeadPieces", R"({"name": "Piece", "active": false, "components": [{"type": "PoolElement"},
                 {"type": "Rigidbody", "fields": {"isKinematic": true, "useGravity": false}},
@@ -197,7 +190,7 @@ struct WeaponLevel {
     }
     ~WeaponLevel() { world.reset(); }
 
-    // A standing enemy at `position` that answers detection queries.
+    // A standing enemy at `position`; it answers area damage and detection queries.
     Orbek::Strondel::EnemyBase* Spawn(const glm::vec3& position) {
         platform::SceneObject* shell = pools->GetGameObjectById(PoolID::EnemyBase);
         if (!shell) return nullptr;
@@ -205,7 +198,6 @@ struct WeaponLevel {
         enemy->Set(&kind, player, position);
         if (enemy->RemovedDuringSet()) return nullptr;
         shell->SetActive(true);
-        raised.answering.emplace_back(*shell);
         return enemy;
     }
 
