@@ -186,3 +186,19 @@ TEST(FieldDamage, PulsesEverySixSecondsAndAFreshEnablingDoesNotStackPulses) {
     level.Run(1.1f);
     EXPECT_TRUE(looks[2]->activeSelf()) << "the looks are checked again every second";
 }
+
+TEST(DamageProjectile, WithASpeedItFliesAlongItsForwardAxis) {
+    WeaponLevel level;
+    Skill aura(2.0f);
+    EnemyBase* ahead = level.Spawn({0.0f, 0.0f, 3.0f});
+    platform::SceneObject& shot = level.world->Make("Tracer");
+    auto collider = shot.AddComponent<platform::SphereCollider>();
+    collider->isTrigger = true;
+    collider->radius = 0.2f;
+    auto projectile = shot.AddComponent<DamageProjectile>();
+    projectile->DamageAura = &aura;
+    projectile->speed = 15.0f;
+    level.Run(0.5f);
+    EXPECT_NEAR(shot.transform().position().z, 7.5f, 0.3f) << "15 units a second along +z";
+    EXPECT_FLOAT_EQ(ahead->TotalDamageTaken, 2.0f);
+}
