@@ -61,6 +61,11 @@ NuzzleHolder* Turret::ModelForLevel() {
     return Models[index].Get();
 }
 
+void Turret::Man(platform::Handle<platform::Animator> pilot) {
+    Pilot = pilot;
+    Activate = true;
+}
+
 void Turret::Upgrade(EventArgs*) {
     for (auto& model : Models) {
         if (model) model->gameObject().SetActive(false);

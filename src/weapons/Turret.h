@@ -15,6 +15,7 @@
 #include "skills/ActiveSkillSpawnEventArgs.h"
 #include "skills/ISkillSpaw.h"
 #include "skills/IncrementingProperty.h"
+#include "train/ISeatedGun.h"
 #include "weapons/NuzzleHolder.h"
 
 namespace Orbek::Managers::Events {
@@ -29,7 +30,7 @@ class EventArgs;
 // Its scans and shots are its own: deactivated (taken back to its pool) it stops them all, and a
 // later placement starts afresh. A turret placed for the first time scans twice over: once from
 // its start and once from the placement.
-class Turret : public platform::Behaviour, public ISkillSpaw {
+class Turret : public platform::Behaviour, public ISkillSpaw, public ISeatedGun {
 public:
     static constexpr float DetectionRadius = 3.4f;
 
@@ -47,6 +48,8 @@ public:
     platform::Handle<platform::Transform> Detectionpos;
 
     void SetArgs(SkillArgument* Arg) override;
+    // A rescued fighter sits down at this gun: it starts firing, the fighter playing each shot.
+    void Man(platform::Handle<platform::Animator> pilot) override;
     void Upgrade(Orbek::Managers::Events::EventArgs* args);
     void GetEnemyList(const glm::vec3& center, float radius);
     void signalBack(platform::SceneObject& gameObject);

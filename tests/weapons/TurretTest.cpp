@@ -3,6 +3,7 @@
 #include "platform/presentation/Animator.h"
 #include "platform/presentation/ParticleSystem.h"
 #include "skills/IncrementingProperty.h"
+#include "train/WagonController.h"
 #include "weapons/CannonBall.h"
 #include "weapons/Turret.h"
 #include "weapons/WeaponTestLevel.h"
@@ -162,4 +163,27 @@ TEST(Turret, APlacedTurretGrowsLivesItsDurationAndShrinksBackIntoItsPool) {
     level.Run(1.0f);
     EXPECT_FALSE(o->activeSelf());
     EXPECT_FALSE(second->activeSelf());
+}
+
+TEST(Turret, ARescuedFighterSeatedInAWagonMansItsSideGun) {
+    WeaponLevel level(weapontest::Templates{{"AutoBullet", R"({"name": "Bullet", "active": false, "components": [
+        {"type": "PoolElement", "fields": {"autodisable": true, "cd": 0.1}}]})"}});
+    level.Spawn({0.0f, 0.0f, 0.0f});
+    SideGun gun(level, {1.0f, 0.0f, 2.0f}, 2.0f);
+    platform::SceneObject& train = level.world->Make("Train");
+    auto wagon = train.AddComponent<WagonController>();
+    wagon->ShootPoses.emplace_back(level.world->Make("Seat", &train).transform());
+    wagon->SideShooter.emplace_back(gun.turret->transform());
+    level.Run(2.0f);
+    EXPECT_EQ(gun.models[0]->Nuzzles[0]->playCount(), 0) << "unmanned, it only scans";
+
+    platform::SceneObject& fighter = level.world->Make("Fighter");
+    auto pilot = level.world->Make("Body", &fighter).AddComponent<platform::Animator>();
+    ASSERT_TRUE(wagon->SetPosition(fighter));
+    EXPECT_TRUE(gun.turret->Activate);
+    EXPECT_EQ(gun.turret->Pilot.Get(), pilot.Get());
+    level.Run(2.0f);
+    int flashes = 0;
+    for (auto& muzzle : gun.models[0]->Nuzzles) flashes += muzzle->playCount();
+    EXPECT_GE(flashes, 2);
 }
