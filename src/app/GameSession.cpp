@@ -84,7 +84,9 @@ int GameSession::Boot(std::ostream& err) {
 }
 
 void GameSession::RunFrame(const ScenarioScript::Host& host) {
-    if (script_) script_->RunDue(platform::Time::GameTimePrecise(), host);
+    // Steps follow the run's own clock, which goes on while the game stands still (a level-up
+    // pauses game time until a button is pressed, and a script must be able to press it).
+    if (script_) script_->RunDue(platform::Time::RealTimePrecise(), host);
     engine_->RunFrame();
 }
 

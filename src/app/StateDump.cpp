@@ -4,14 +4,19 @@
 
 #include "currency/CurrencyManager.h"
 #include "framework/MainManager.h"
+#include "hud/SkillButtonAssigner.h"
+#include "hud/SkillUpgradeButton.h"
 #include "levelflow/LevelManager.h"
+#include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/scenes/SceneManager.h"
 #include "platform/store/Prefs.h"
 #include "play/ChapterWaveFormation.h"
 #include "play/GameParameters.h"
 #include "play/InGameManager.h"
 #include "play/WaveExecutor.h"
 #include "player/PlayerHP.h"
+#include "skills/SkillContainer.h"
 
 namespace app {
 
@@ -82,6 +87,28 @@ std::string StateDump::Json(const std::string& label) {
     const std::optional<float> health = PlayerHealth();
     dump["player"] = {{"health", health ? Json(*health) : Json(nullptr)},
                       {"level", counter ? Json(counter->GetLevel()) : Json(nullptr)}};
+
+    dump["timeScale"] = platform::Time::TimeScale();
+    // What the level-up panel offers right now (its shown buttons, in order), and what is owned.
+    Json offer = Json::array();
+    if (platform::Engine* engine = platform::Engine::Current()) {
+        for (const SkillButtonAssigner* panel : engine->scenes().FindObjectsOfType<SkillButtonAssigner>(false)) {
+            for (const auto& handle : panel->Buttons) {
+                const SkillUpgradeButton* button = handle.Get();
+                if (button && button->gameObject().activeInHierarchy() && button->Skill)
+                    offer.push_back(button->Skill->name);
+            }
+        }
+    }
+    dump["offer"] = std::move(offer);
+    Json skills = Json::array();
+    if (const SkillContainer* container = SkillContainer::TryInstance()) {
+        for (const auto& skill : container->activeSkills)
+            if (skill) skills.push_back({{"name", skill->name}, {"level", skill->Level}, {"active", true}});
+        for (const auto& skill : container->PassiveSkills)
+            if (skill) skills.push_back({{"name", skill->name}, {"level", skill->Level}, {"active", false}});
+    }
+    dump["skills"] = std::move(skills);
 
     Json currencies = Json::array();
     if (const Orbek::Managers::CurrencyManager* manager = main ? main->CurrencyManager() : nullptr) {
