@@ -6,8 +6,8 @@
 #include "weapons/WeaponHits.h"
 
 float FlameController::ScaleForLevel(int level) {
-    // The fourth level is shorter than the third would suggest, and past the fifth the flame
-    // falls back to the fourth's size: the art was made for these.
+    // Level 3 gets 10 rather than 12, and past level 4 the flame falls back to 10: the flame art
+    // was made for these sizes.
     switch (level) {
         case 0:
             return 3.0f;

@@ -2,11 +2,13 @@
 
 #include "platform/physics/SphereCollider.h"
 #include "platform/presentation/Animator.h"
+#include "platform/presentation/ParticleSystem.h"
 #include "platform/tweens/Tweens.h"
 #include "skills/IncrementingProperty.h"
 #include "skills/LevelBasedUpgrades.h"
 #include "skills/RotateSkill.h"
 #include "weapons/AuraFieldDamage.h"
+#include "weapons/CollideFX.h"
 #include "weapons/DamageProjectile.h"
 #include "weapons/Defences.h"
 #include "weapons/FieldDamage.h"
@@ -201,4 +203,23 @@ TEST(DamageProjectile, WithASpeedItFliesAlongItsForwardAxis) {
     level.Run(0.5f);
     EXPECT_NEAR(shot.transform().position().z, 7.5f, 0.3f) << "15 units a second along +z";
     EXPECT_FLOAT_EQ(ahead->TotalDamageTaken, 2.0f);
+}
+
+TEST(CollideFX, SplashesWhenAnEnemyTouchesIt) {
+    WeaponLevel level;
+    platform::SceneObject& water = level.world->Make("Water");
+    water.transform().SetPosition({6.0f, 0.0f, 0.0f});
+    auto volume = water.AddComponent<platform::SphereCollider>();
+    volume->isTrigger = true;
+    volume->radius = 1.0f;
+    auto splash = water.AddComponent<platform::ParticleSystem>();
+    water.AddComponent<CollideFX>()->splashFX = splash;
+    platform::SceneObject& crate = level.world->Make("Crate");
+    crate.AddComponent<platform::SphereCollider>()->radius = 0.5f;
+    crate.transform().SetPosition({6.0f, 0.0f, 0.5f});
+    level.Run(0.2f);
+    EXPECT_EQ(splash->playCount(), 0) << "only enemies splash";
+    level.Spawn({6.0f, 0.0f, -0.5f});
+    level.Run(0.2f);
+    EXPECT_EQ(splash->playCount(), 1);
 }

@@ -4,6 +4,7 @@
 #include "platform/presentation/ParticleSystem.h"
 #include "skills/IncrementingProperty.h"
 #include "train/WagonController.h"
+#include "weapons/AreaTurret.h"
 #include "weapons/CannonBall.h"
 #include "weapons/Turret.h"
 #include "weapons/WeaponTestLevel.h"
@@ -186,4 +187,30 @@ TEST(Turret, ARescuedFighterSeatedInAWagonMansItsSideGun) {
     int flashes = 0;
     for (auto& muzzle : gun.models[0]->Nuzzles) flashes += muzzle->playCount();
     EXPECT_GE(flashes, 2);
+}
+
+TEST(AreaTurret, TurnsToOneEnemyWithinItsRangeAndFiresFromItsBarrelsUntilTakenBack) {
+    WeaponLevel level;
+    SpawnSkill skill;
+    level.Spawn({4.0f, 0.0f, 0.0f});
+    level.Spawn({0.0f, 0.0f, 9.0f});  // out of range
+    platform::SceneObject& o = level.world->Make("AreaTurret");
+    platform::SceneObject& model = level.world->Make("Model", &o);
+    auto holder = model.AddComponent<NuzzleHolder>();
+    for (int b = 0; b < 2; ++b) {
+        holder->Nuzzles.emplace_back(*level.world->Make("Muzzle", &model).AddComponent<platform::ParticleSystem>());
+    }
+    auto turret = o.AddComponent<AreaTurret>();
+    turret->activenuzzle = holder;
+    level.world->Step();
+    level.Run(3.05f);
+    EXPECT_GT(o.transform().forward().x, 0.9f) << "facing the one enemy in range";
+    const int flashes = holder->Nuzzles[0]->playCount() + holder->Nuzzles[1]->playCount();
+    EXPECT_GE(flashes, 3) << "a shot after each scan";
+    EXPECT_EQ(holder->Nuzzles[0]->playCount() - holder->Nuzzles[1]->playCount(), flashes % 2) << "in turn";
+
+    o.SetActive(false);
+    o.SetActive(true);  // back from its pool, not placed: its old cycle is gone
+    level.Run(3.0f);
+    EXPECT_EQ(holder->Nuzzles[0]->playCount() + holder->Nuzzles[1]->playCount(), flashes);
 }
