@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "cameras/VcamController.h"
 #include "platform/presentation/Animator.h"
 #include "platform/presentation/ParticleSystem.h"
 #include "skills/IncrementingProperty.h"
@@ -213,4 +214,16 @@ TEST(AreaTurret, TurnsToOneEnemyWithinItsRangeAndFiresFromItsBarrelsUntilTakenBa
     o.SetActive(true);  // back from its pool, not placed: its old cycle is gone
     level.Run(3.0f);
     EXPECT_EQ(holder->Nuzzles[0]->playCount() + holder->Nuzzles[1]->playCount(), flashes);
+}
+
+TEST(Turret, TheCamerasDirectStartLeavesItsScanGoing) {
+    WeaponLevel level;
+    auto* enemy = level.Spawn({2.0f, 0.0f, 0.0f});
+    SideGun gun(level, {2.0f, 0.0f, 2.0f}, 2.0f);
+    auto camera = level.world->Make("Cameras").AddComponent<VcamController>();
+    level.Run(1.0f);
+    camera->DirectStart();
+    enemy->transform().SetPosition({3.0f, 0.0f, 0.0f});
+    level.Run(1.0f);
+    EXPECT_NEAR(gun.turret->targetMedium.x, 3.0f, 1e-4f) << "it still rescans";
 }
