@@ -23,12 +23,6 @@ void FieldMine::SetArgs(SkillArgument* Arg) {
     StopOwnTimers();
     MineActivated = false;
     swapIndex = 0;
-    ExplosionFX = platform::Handle<platform::ParticleSystem>{};
-    if (auto* pools = WeaponHits::Pools()) {
-        if (platform::SceneObject* fx = pools->GetGameObjectById(PoolID::ExplosionParticle)) {
-            ExplosionFX = fx->GetComponent<platform::ParticleSystem>();
-        }
-    }
     incomingArgs = *record;
     platform::Handle<FieldMine> self(*this);
     DetectorArg.set(
@@ -37,7 +31,6 @@ void FieldMine::SetArgs(SkillArgument* Arg) {
             if (self) self->signalBack(go);
         },
         incomingArgs->range);
-    if (ExplosionFX) ExplosionFX->transform().SetPosition(transform().position());
     ResetList();
     detectorsignal();
     resetLight();
@@ -100,10 +93,15 @@ void FieldMine::resetLight() {
 }
 
 void FieldMine::explode() {
-    if (ExplosionFX) {
-        ExplosionFX->transform().SetPosition(transform().position());
-        ExplosionFX->Play();
+    // The effect is taken when it is needed: one held from the placement would have gone back to
+    // its pool by now (effects put themselves away) and could be playing for someone else.
+    ExplosionFX = platform::Handle<platform::ParticleSystem>{};
+    if (auto* pools = WeaponHits::Pools()) {
+        if (platform::SceneObject* fx = pools->GetGameObjectById(PoolID::ExplosionParticle, transform().position())) {
+            ExplosionFX = fx->GetComponent<platform::ParticleSystem>();
+        }
     }
+    if (ExplosionFX) ExplosionFX->Play();
     gameObject().SetActive(false);
     MineActivated = false;
     float value = MineIncrementingProperty ? MineIncrementingProperty->GetValue() : 0.0f;

@@ -26,6 +26,7 @@ public:
     std::optional<ActiveSkillSpawnEventArgs> incomingArgs;
     bool MineActivated = false;
     DetectorArgument DetectorArg;
+    // The explosion effect, taken from its pool when the mine explodes.
     platform::Handle<platform::ParticleSystem> ExplosionFX;
     // Entries 0 and 1 are the two blink materials.
     std::vector<platform::Handle<platform::Material>> SwapMaterials;

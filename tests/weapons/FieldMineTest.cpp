@@ -75,8 +75,12 @@ TEST(FieldMine, PingsOnceASecondUntilSomeoneComesInRange) {
     e->transform().SetPosition({2.0f, 0.0f, 0.0f});
     level.Run(1.0f);
     EXPECT_TRUE(m.mine->MineActivated);
+    EXPECT_EQ(level.pools->QueuedCount(PoolID::ExplosionParticle), 2u) << "no effect held while it waits";
     level.Run(2.1f);
     EXPECT_FLOAT_EQ(Lost(e), 30.0f);
+    ASSERT_TRUE(m.mine->ExplosionFX);
+    EXPECT_TRUE(m.mine->ExplosionFX->isPlaying()) << "the explosion shows";
+    EXPECT_EQ(m.mine->ExplosionFX->transform().position(), glm::vec3(0.0f)) << "where the mine was";
 }
 
 TEST(FieldMine, BlinksFasterAndFasterBetweenItsTwoMaterials) {
