@@ -94,11 +94,13 @@ platform::Routine EnergyShield::ShieldRoutine() {
 }
 
 void EnergyShield::OnParticleSystemStopped() {
+    const platform::Handle<EnergyShield> self(*this);
     gameObject().SetActive(false);
+    if (!self) return;
     DirectDamageArgs.damage = fullDamage_;
     if (auto* bus = WeaponHits::Bus()) {
         bus->InvokeEvent(EventTypes::DirectDamage, &DirectDamageArgs);
-        bus->InvokeEvent(EventTypes::OnEnemyPush, &PushArgs);
+        if (self) bus->InvokeEvent(EventTypes::OnEnemyPush, &PushArgs);
     }
 }
 

@@ -95,14 +95,17 @@ void FieldMine::resetLight() {
 void FieldMine::explode() {
     // The effect is taken when it is needed: one held from the placement would have gone back to
     // its pool by now (effects put themselves away) and could be playing for someone else.
+    const platform::Handle<FieldMine> self(*this);
     ExplosionFX = platform::Handle<platform::ParticleSystem>{};
     if (auto* pools = WeaponHits::Pools()) {
         if (platform::SceneObject* fx = pools->GetGameObjectById(PoolID::ExplosionParticle, transform().position())) {
             ExplosionFX = fx->GetComponent<platform::ParticleSystem>();
         }
     }
+    if (!self) return;
     if (ExplosionFX) ExplosionFX->Play();
     gameObject().SetActive(false);
+    if (!self) return;
     MineActivated = false;
     float value = MineIncrementingProperty ? MineIncrementingProperty->GetValue() : 0.0f;
     Orbek::Managers::MainManager* main = Orbek::Managers::MainManager::Existing();
@@ -120,6 +123,7 @@ void FieldMine::explode() {
         } else {
             enemy->GetDamageEnemy(value);
         }
+        if (!self) return;  // a death's callbacks may have taken the mine away
     }
 }
 

@@ -142,6 +142,7 @@ glm::vec3 FuseRocket::calculateMedium() const {
 void FuseRocket::signalBack(platform::SceneObject& go) { Targets.emplace_back(go); }
 
 void FuseRocket::StartFusion() {
+    const platform::Handle<FuseRocket> self(*this);
     temp = platform::Handle<platform::SceneObject>{};
     if (auto* pools = WeaponHits::Pools()) {
         if (platform::SceneObject* boom = pools->GetGameObjectById(FusionExplosion, transform().position())) {
@@ -149,7 +150,7 @@ void FuseRocket::StartFusion() {
             if (auto* particles = boom->GetComponent<platform::ParticleSystem>()) particles->Play();
         }
     }
-    platform::Handle<FuseRocket> self(*this);
+    if (!self) return;
     Delayer::Delay(
         *this, 1.0f,
         [self] {
@@ -159,14 +160,16 @@ void FuseRocket::StartFusion() {
 }
 
 void FuseRocket::finish() {
+    const platform::Handle<FuseRocket> self(*this);
     gameObject().SetActive(false);
+    if (!self) return;
     const glm::vec3 here = transform().position();
     DirectDamageArgs.damage = fullDamage_;
     DirectDamageArgs.center = here;
     PushArgs.center = here;
     if (auto* bus = WeaponHits::Bus()) {
         bus->InvokeEvent(EventTypes::DirectDamage, &DirectDamageArgs);
-        bus->InvokeEvent(EventTypes::OnEnemyPush, &PushArgs);
+        if (self) bus->InvokeEvent(EventTypes::OnEnemyPush, &PushArgs);
     }
 }
 

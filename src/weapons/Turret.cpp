@@ -133,7 +133,7 @@ void Turret::fire() {
     const float rate = Rate();
     platform::Handle<Turret> self(*this);
     auto scanLater = [this, self, rate] {
-        if (!gameObject().activeInHierarchy()) return;
+        if (!self || !gameObject().activeInHierarchy()) return;
         Delayer::Delay(
             *this, rate > 0.0f ? 1.0f / rate : kFallbackScan,
             [self] {
@@ -154,6 +154,8 @@ void Turret::fire() {
         bullet = pools->GetGameObjectById(PoolID::AutoBullet, muzzle->transform().position(),
                                           muzzle->transform().rotation());
     }
+    // The bullet's own callbacks ran inside the pool's hand-out; they may have taken anything away.
+    if (!self) return;
     TempBomb = bullet;
     counter = (counter + 1) % barrels;
     if (bullet) {
@@ -162,6 +164,7 @@ void Turret::fire() {
             const float length = glm::length(offset);
             const glm::vec3 direction = length >= 1e-5f ? offset / length : glm::vec3(0.0f);
             projectile->SetArgs(incomingArgs ? &*incomingArgs : nullptr, direction, targetMedium);
+            if (!self) return;
         }
     }
     if (platform::Animator* pilot = Pilot.Get()) pilot->SetTrigger("Shoot");
