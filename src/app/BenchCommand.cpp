@@ -1,10 +1,10 @@
 #include "app/BenchCommand.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -17,6 +17,7 @@
 #include "app/HeapCounter.h"
 #include "enemies/EnemyBase.h"
 #include "framework/MainManager.h"
+#include "platform/base/CpuClock.h"
 #include "platform/base/Log.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/content/ContentLibrary.h"
@@ -77,6 +78,7 @@ struct RunResult {
     int hordeAgents = 0;
     int detourAgents = 0;
     Series frame, physics, navigation, behaviours;
+    Series frameWall;  // the same frames on the wall clock, for comparison
     double allocationsPerFrame = 0.0;
     bool playerDied = false;
 };
@@ -172,7 +174,8 @@ RunResult RunChase(int count, int frames, bool horde) {
                 heal();
                 engine.RunFrame();
             }
-            for (Series* s : {&result.frame, &result.physics, &result.navigation, &result.behaviours}) {
+            for (Series* s :
+                 {&result.frame, &result.physics, &result.navigation, &result.behaviours, &result.frameWall}) {
                 s->values.reserve(static_cast<std::size_t>(frames));
             }
             std::uint64_t allocations = 0;
@@ -180,14 +183,16 @@ RunResult RunChase(int count, int frames, bool horde) {
                 heal();
                 const double physicsBefore = platform::Physics::Stats().stepMilliseconds;
                 const std::uint64_t heapBefore = HeapCounter::Count();
-                const auto start = std::chrono::steady_clock::now();
+                const double wallStart = platform::WallMilliseconds();
+                const double start = platform::ThreadCpuMilliseconds();
                 engine.RunFrame();
-                const auto end = std::chrono::steady_clock::now();
+                const double total = platform::ThreadCpuMilliseconds() - start;
+                const double wall = platform::WallMilliseconds() - wallStart;
                 allocations += HeapCounter::Count() - heapBefore;
-                const double total = std::chrono::duration<double, std::milli>(end - start).count();
                 const double physics = platform::Physics::Stats().stepMilliseconds - physicsBefore;
                 const double navigation = platform::NavMesh::Stats().updateMilliseconds;
                 result.frame.values.push_back(total);
+                result.frameWall.values.push_back(wall);
                 result.physics.values.push_back(physics);
                 result.navigation.values.push_back(navigation);
                 result.behaviours.values.push_back(std::max(0.0, total - physics - navigation));
@@ -201,25 +206,58 @@ RunResult RunChase(int count, int frames, bool horde) {
             result.detourAgents = nav.detourAgents;
         } catch (...) {
             engine.Shutdown();
-            platform::NavMesh::SetHordeEnabled(true);
             platform::Prefs::SetCurrent(nullptr);
             throw;
         }
         engine.Shutdown();
     }
-    platform::NavMesh::SetHordeEnabled(true);
     platform::Prefs::SetCurrent(nullptr);
     return result;
 }
 
 std::string Row(int count, const char* mover, const RunResult& r) {
-    char line[256];
-    std::snprintf(line, sizeof line, "%7d  %-11s  %6.3f %6.3f  %6.3f %6.3f  %6.3f %6.3f  %6.3f %6.3f  %9s  %5d/%d\n",
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "%7d  %-11s  %6.3f %6.3f  %6.3f %6.3f  %6.3f %6.3f  %6.3f %6.3f  %9s  %5d/%d\n"
+                  "                       %6.3f %6.3f  (the frame on the wall clock)\n",
                   count, mover, r.frame.Median(), r.frame.P95(), r.physics.Median(), r.physics.P95(),
                   r.navigation.Median(), r.navigation.P95(), r.behaviours.Median(), r.behaviours.P95(),
                   HeapCounter::Counting() ? std::to_string(r.allocationsPerFrame).substr(0, 6).c_str() : "n/a",
-                  r.hordeAgents, r.detourAgents);
+                  r.hordeAgents, r.detourAgents, r.frameWall.Median(), r.frameWall.P95());
     return line;
+}
+
+// The 1, 5 and 15 minute load averages, or "unknown".
+std::string LoadAverage() {
+    double loads[3] = {0.0, 0.0, 0.0};
+    if (getloadavg(loads, 3) != 3) return "unknown";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", loads[0], loads[1], loads[2]);
+    return text;
+}
+
+std::string JsonSeries(const Series& s) {
+    char text[96];
+    std::snprintf(text, sizeof text, "{\"median\": %.4f, \"p95\": %.4f}", s.Median(), s.P95());
+    return text;
+}
+
+// One line a script can read: the figures of one count on one navigation kind.
+std::string JsonLine(int count, const char* navigation, const RunResult& r) {
+    char allocations[32];
+    if (HeapCounter::Counting()) {
+        std::snprintf(allocations, sizeof allocations, "%.4f", r.allocationsPerFrame);
+    } else {
+        std::snprintf(allocations, sizeof allocations, "null");
+    }
+    return std::string("{\"enemies\": ") + std::to_string(count) + ", \"navigation\": \"" + navigation +
+           "\", \"clock\": \"thread-cpu\", \"frame\": " + JsonSeries(r.frame) +
+           ", \"physics\": " + JsonSeries(r.physics) + ", \"navigation_ms\": " + JsonSeries(r.navigation) +
+           ", \"behaviours\": " + JsonSeries(r.behaviours) + ", \"frameWall\": " + JsonSeries(r.frameWall) +
+           ", \"allocsPerFrame\": " + allocations + ", \"living\": " + std::to_string(r.enemies) +
+           ", \"hordeAgents\": " + std::to_string(r.hordeAgents) +
+           ", \"detourAgents\": " + std::to_string(r.detourAgents) +
+           ", \"playerDied\": " + (r.playerDied ? "true" : "false") + ", \"load\": \"" + LoadAverage() + "\"}\n";
 }
 
 }  // namespace
@@ -244,18 +282,27 @@ int BenchCommand::Run(const CommandLine::Options& options, std::ostream& out, st
         }
     }
     if (exitCode == 0) {
-        out << "strondel bench horde: the first level, " << options.benchFrames << " measured frames per run after "
-            << kWarmupFrames << " of warm-up, virtual clock at 60 frames per second, one thread\n"
-            << "milliseconds per frame (median p95); behaviours = the frame less physics and navigation;\n"
-            << "agents: on the flow field / on DetourCrowd\n\n"
-            << "enemies  navigation      frame         physics       navigation    behaviours   allocs/frame  agents\n";
+        const bool json = options.benchJson;
+        if (!json) {
+            out << "strondel bench horde: the first level, " << options.benchFrames << " measured frames per run after "
+                << kWarmupFrames << " of warm-up, virtual clock at 60 frames per second, one thread\n"
+                << "milliseconds of the thread's CPU time per frame (median p95), the frame's wall time below;\n"
+                << "behaviours = the frame less physics and navigation; agents: on the flow field / on DetourCrowd\n"
+                << "load average at the start: " << LoadAverage() << "\n\n"
+                << "enemies  navigation      frame         physics       navigation    behaviours   allocs/frame  "
+                   "agents\n";
+        }
         std::vector<double> speedups;
         try {
             for (int count : options.benchCounts) {
                 const RunResult horde = RunChase(count, options.benchFrames, true);
                 const RunResult crowd = RunChase(count, options.benchFrames, false);
-                out << Row(count, "horde", horde) << Row(count, "DetourCrowd", crowd);
-                if (horde.playerDied || crowd.playerDied) out << "         (the player died during a run)\n";
+                if (json) {
+                    out << JsonLine(count, "horde", horde) << JsonLine(count, "DetourCrowd", crowd);
+                } else {
+                    out << Row(count, "horde", horde) << Row(count, "DetourCrowd", crowd);
+                    if (horde.playerDied || crowd.playerDied) out << "         (the player died during a run)\n";
+                }
                 speedups.push_back(
                     horde.navigation.Median() > 0.0 ? crowd.navigation.Median() / horde.navigation.Median() : 0.0);
                 out.flush();
@@ -264,14 +311,14 @@ int BenchCommand::Run(const CommandLine::Options& options, std::ostream& out, st
             err << "strondel: bench: " << e.what() << '\n';
             exitCode = 2;
         }
-        if (exitCode == 0) {
+        if (exitCode == 0 && !json) {
             out << "\nnavigation, DetourCrowd / horde (medians):";
             for (std::size_t i = 0; i < speedups.size(); ++i) {
                 char item[64];
                 std::snprintf(item, sizeof item, " %d: %.1fx", options.benchCounts[i], speedups[i]);
                 out << item;
             }
-            out << '\n';
+            out << "\nload average at the end: " << LoadAverage() << '\n';
         }
     }
     platform::ContentLibrary::SetCurrent(nullptr);

@@ -51,7 +51,8 @@ int GameSession::Boot(std::ostream& err) {
 
     // Counts from the start: opening the store may already warn (a damaged one is moved aside).
     logs_ = std::make_unique<platform::LogCapture>(kLogTail);
-    const std::string prefsPath = options_.prefsPath.empty() ? platform::Prefs::DefaultPath() : options_.prefsPath;
+    prefsPath_ = options_.prefsPath.empty() ? platform::Prefs::DefaultPath() : options_.prefsPath;
+    const std::string& prefsPath = prefsPath_;
     try {
         prefs_ = platform::Prefs::Open(prefsPath);
     } catch (const platform::PlatformError& e) {
@@ -101,7 +102,7 @@ void GameSession::End() {
     if (prefs_) {
         platform::Prefs::SetCurrent(nullptr);
         // The last save may wait for another program's lock longer than a frame would.
-        prefs_->FlushBeforeQuit();
+        savedAtQuit_ = prefs_->FlushBeforeQuit() == platform::Prefs::QuitSave::Saved;
     }
 }
 

@@ -9,8 +9,8 @@
 #include "framework/events/Listener.h"
 #include "platform/physics/Collider.h"
 #include "platform/reflection/TypeBuilder.h"
+#include "platform/rendering/WorldLabel.h"
 #include "platform/store/Prefs.h"
-#include "platform/ui/UiText.h"
 #include "train/SnapshotGate.h"
 
 using Orbek::Managers::MainManager;
@@ -19,8 +19,9 @@ using Orbek::Managers::Events::EventRunner;
 using Orbek::Managers::Events::Listener;
 
 void CraftController::OnStart() {
-    if (!turret) return;
+    // A rail station may carry a count label too; only turret stations keep a stored state.
     ShowCount();
+    if (!turret) return;
     if (auto* bus = MainManager::ExistingBus()) {
         bus->Register(EventTypes::Save, Listener::Of<&CraftController::SavePos>(this), true);
         bus->Register(EventTypes::Load, Listener::Of<&CraftController::LoadPos>(this), true);
@@ -29,23 +30,23 @@ void CraftController::OnStart() {
 }
 
 void CraftController::ShowCount() {
-    if (platform::UiText* label = ReqiredText.Get())
+    if (platform::WorldLabel* label = ReqiredText.Get())
         label->SetText(std::to_string(counter) + "/" + std::to_string(required));
 }
 
 void CraftController::AddMaterial() {
     const platform::Handle<CraftController> self(this);
     if (counter < INT32_MAX) ++counter;
-    if (turret) {
-        ShowCount();
-    } else {
+    ShowCount();
+    if (!turret) {
         EventRunner::ConstruckRail();
         if (!self) return;
     }
     if (counter >= required && !unlocked) {
         Build();
         if (!self) return;
-        if (turret) HideLabel();
+        HideLabel();
+        if (!self) return;
         const platform::Handle<CraftController> held(this);
         CallAfter(turret ? kTurretHaloDelay : kRailHaloDelay, "CloseHalo", [held] {
             if (CraftController* c = held.Get()) c->CloseHalo();
@@ -63,12 +64,14 @@ void CraftController::Build() {
 }
 
 void CraftController::HideLabel() {
-    if (platform::UiText* label = ReqiredText.Get()) label->gameObject().SetActive(false);
+    if (platform::WorldLabel* label = ReqiredText.Get()) label->gameObject().SetActive(false);
 }
 
 void CraftController::DirectUnlock() {
     const platform::Handle<CraftController> self(this);
     Build();
+    if (!self) return;
+    HideLabel();
     if (!self || turret) return;
     CallAfter(kRailHaloDelay, "CloseHalo", [self] {
         if (CraftController* c = self.Get()) c->CloseHalo();

@@ -8,7 +8,7 @@
 
 namespace platform {
 class Collider;
-class UiText;
+class WorldLabel;
 }  // namespace platform
 namespace Orbek::Managers::Events {
 class EventArgs;
@@ -17,8 +17,9 @@ class EventArgs;
 // A craft station: a trigger volume (tag "Craft") that takes materials until it has `required`,
 // then shows `UnlockObj` and turns solid. A rail station (`turret` false) is a missing piece of
 // track: it takes materials only once the rail window made it craftable, and every material it
-// takes opens the next rail station. A turret station counts its materials on a label ("5/12")
-// and stores its built state under its own key `Name` with the level snapshot.
+// takes opens the next rail station. A turret station counts its materials on a label ("5/12"),
+// hidden once built, and stores its built state under its own key `Name` with the level snapshot;
+// a rail station given a label shows its count the same way.
 class CraftController : public platform::Behaviour {
 public:
     int counter = 0;
@@ -27,7 +28,8 @@ public:
     bool unlocked = false;
     bool turret = false;
     bool craftable = false;
-    platform::Handle<platform::UiText> ReqiredText;
+    // Shows "counter/required" over a turret station.
+    platform::Handle<platform::WorldLabel> ReqiredText;
     platform::Handle<platform::SceneObject> HaloModel;
     std::string Name;
 

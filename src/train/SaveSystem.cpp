@@ -8,9 +8,12 @@
 #include "framework/events/EventRunner.h"
 #include "framework/events/Listener.h"
 #include "platform/base/Log.h"
+#include "platform/content/ContentCheck.h"
+#include "platform/content/ContentValidators.h"
 #include "platform/input/Input.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "platform/store/Prefs.h"
+#include "play/InGameManager.h"
 #include "play/LevelOutcome.h"
 #include "skills/SkillContainer.h"
 #include "train/SnapshotGate.h"
@@ -185,6 +188,30 @@ void SaveSystem::DeleteSave(EventArgs*) {
     for (const char* key : {"TrainPosX", "TrainPosY", "TrainPosZ", "RailCount", SnapshotGate::kLevelKey})
         prefs->DeleteKey(key);
 }
+
+namespace {
+
+// The in-game manager resets the skills when it starts; a save system starting before it (or in
+// the same priority, in no set order) would see its restore wiped.
+const bool kSaveOrderCheck = platform::ContentValidators::AddSceneCheck(
+    "save system order",
+    [](platform::ContentCheck& check, const std::string& file, const platform::SceneObject& scene) {
+        const auto saves = scene.GetComponentsInChildren<SaveSystem>(true);
+        const auto managers = scene.GetComponentsInChildren<Orbek::Strondel::InGameManager>(true);
+        for (const SaveSystem* save : saves) {
+            for (const Orbek::Strondel::InGameManager* igm : managers) {
+                if (save->priorityLevel > igm->priorityLevel) continue;
+                check.Report(file, "",
+                             "the SaveSystem on '" + save->gameObject().GetName() + "' (priorityLevel " +
+                                 std::to_string(save->priorityLevel) +
+                                 ") does not start after the InGameManager (priorityLevel " +
+                                 std::to_string(igm->priorityLevel) +
+                                 "), whose skill reset would wipe the restored skills");
+            }
+        }
+    });
+
+}  // namespace
 
 STRONDEL_REGISTER(SaveSystem, "SaveSystem", platform::TypeKind::Component)
     .Base<Orbek::Managers::Game::QoMonoBehaviour>()

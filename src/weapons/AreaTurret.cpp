@@ -6,6 +6,7 @@
 #include "platform/base/Random.h"
 #include "platform/objects/Transform.h"
 #include "platform/physics/Physics.h"
+#include "platform/presentation/ParticleSystem.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "platform/tweens/Tweens.h"
 #include "pooling/PoolingManager.h"

@@ -9,6 +9,7 @@
 #include "framework/events/EventManager.h"
 #include "platform/base/Log.h"
 #include "platform/physics/Physics.h"
+#include "platform/presentation/ParticleSystem.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "platform/tweens/Tweens.h"
 #include "pooling/PoolingManager.h"

@@ -93,5 +93,5 @@ TEST(LevelUpChoice, ASecondLevelUpOffersAgain) {
     EXPECT_EQ(Offer(dumps[0]).size(), 3u) << dumps[0];
     EXPECT_EQ(Field(dumps[1], R"re("gameState":"([A-Za-z]+)")re"), "Playing");
     EXPECT_EQ(Field(dumps[1], R"re("timeScale":([0-9.]+))re"), "1.0");
-    EXPECT_GE(std::stoi(Field(dumps[1], R"re("player":\{"health":[-0-9.e]+,"level":([0-9]+)\})re")), 2);
+    EXPECT_GE(std::stoi(Field(dumps[1], R"re("player":\{"health":[-0-9.e]+,"level":([0-9]+)[,}])re")), 2);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,6 +132,30 @@ TEST(Menus, TheLevelTextsShowTheStoredLevelPlusOneAndPlusTwo) {
     ASSERT_NE(g.menu, nullptr);
     EXPECT_EQ(g.Game().levelText->text, "5");
     EXPECT_EQ(g.Game().nextLevelText->text, "6");
+}
+
+// A store can hold any int; the level a saturated "Level" shows, and the counts a win and a
+// next-level press make from there, stay right instead of wrapping.
+TEST(Menus, AStoreAtTheLargestLevelShowsAndCountsWithoutWrapping) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    const struct {
+        int stored;
+        const char* shown;
+        const char* next;
+    } cases[] = {{kTop - 1, "2147483647", "2147483648"}, {kTop, "2147483648", "2147483649"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ShippedGame g(c.stored);
+        ASSERT_NE(g.menu, nullptr);
+        EXPECT_EQ(g.Game().levelText->text, c.shown);
+        EXPECT_EQ(g.Game().nextLevelText->text, c.next);
+        g.world->prefs().SetInt("LEVEL_", c.stored);
+        EventRunner::LevelSuccess();
+        EXPECT_EQ(g.world->prefs().GetInt("Level", 0), kTop);
+        g.Advance(2.5);
+        ASSERT_TRUE(platform::UiButtons::PressByName("NextLevelButton"));
+        EXPECT_EQ(g.world->prefs().GetInt("LEVEL_", 0), kTop);
+    }
 }
 
 TEST(Menus, AFailureShowsTheFailPanelAfterItsDelayAndALaterSuccessShowsNothingMore) {

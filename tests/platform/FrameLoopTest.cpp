@@ -10,6 +10,7 @@
 #include "platform/base/Random.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/Behaviour.h"
+#include "platform/tweens/Tweens.h"
 #include "support/TestWorld.h"
 
 using platform::Routine;
@@ -341,8 +342,9 @@ Noter& MakeNoter(TestWorld& world, Journal& journal, const std::string& tag) {
 
 // Frame markers at the start of every frame, so a journal can be cut into frames.
 void MarkFrames(TestWorld& world, Journal& journal) {
-    world.engine().AddFrameHook(platform::FramePhase::Input,
-                                [&journal] { journal.push_back("frame " + std::to_string(Time::FrameCount())); });
+    world.engine().SetFrameStepProbe([&journal](platform::FrameStep step) {
+        if (step == platform::FrameStep::Input) journal.push_back("frame " + std::to_string(Time::FrameCount()));
+    });
 }
 
 std::vector<Journal> Frames(const Journal& journal) {
@@ -690,4 +692,59 @@ TEST(TimedCalls, ACancelledTimerGivesItsSlotBackBeforeItsDueTime) {
         EXPECT_LE(highestLate, highestEarly) << "the queue stopped growing";
         EXPECT_LT(highestEarly, 1000u) << "slots are reused";
     }
+}
+
+namespace {
+
+// Notes every frame step as it begins and what runs inside it: a behaviour's frame callbacks, a
+// timed call, a routine and a tween's update.
+struct StepNoter : platform::Behaviour {
+    Journal* journal = nullptr;
+    void OnFixedUpdate() override { journal->push_back("  fixed update"); }
+    void OnUpdate() override { journal->push_back("  update"); }
+    void OnLateUpdate() override { journal->push_back("  late update"); }
+    Routine EveryFrame() {
+        for (;;) {
+            journal->push_back("  routine");
+            co_await platform::NextFrame{};
+        }
+    }
+};
+
+}  // namespace
+
+TEST(FrameOrder, EveryFrameRunsItsStepsInOneFixedOrderAndEachCallbackInsideItsStep) {
+    Journal journal;
+    TestWorld world;
+    StepNoter& noter = world.MakeWith<StepNoter>();
+    noter.journal = &journal;
+    world.Step();  // started; one sixtieth of a second owes no fixed step yet
+    noter.StartRoutine(noter.EveryFrame());
+    noter.CallAfter(0.0f, "note", [&journal] { journal.push_back("  timed call"); });
+    platform::Tweens::Value(noter, 0.0f, 1.0f, 10.0f, [&journal](float) { journal.push_back("  tween"); });
+    world.engine().SetFrameStepProbe(
+        [&journal](platform::FrameStep step) { journal.push_back(platform::FrameStepName(step)); });
+    journal.clear();
+    world.Step();  // two sixtieths owe one fixed step
+
+    const Journal expected = {
+        "Time",     "Input",    "Scenes",       "OnStart",   "OnFixedUpdate",    "  fixed update", "Physics",
+        "OnUpdate", "  update", "Routines",     "  routine", "Timers",           "  timed call",   "Tweens",
+        "  tween",  "UI",       "Navigation",   "Animators", "Particles",        "OnLateUpdate",   "  late update",
+        "Cameras",  "Render",   "End of frame", "Destroys",  "Preferences flush"};
+    EXPECT_EQ(journal, expected);
+
+    // In a frame that owes no fixed step (one in six at 60 frames a second), the fixed-step pair
+    // is left out and the rest keep their order.
+    const auto owesFixedStep = [&journal] {
+        return std::find(journal.begin(), journal.end(), "OnFixedUpdate") != journal.end();
+    };
+    for (int frame = 0; frame < 6 && (journal.empty() || owesFixedStep()); ++frame) {
+        journal.clear();
+        world.Step();
+    }
+    Journal withoutFixed = expected;
+    withoutFixed.erase(withoutFixed.begin() + 4, withoutFixed.begin() + 7);
+    withoutFixed.erase(std::find(withoutFixed.begin(), withoutFixed.end(), "  timed call"));
+    EXPECT_EQ(journal, withoutFixed);
 }

@@ -7,7 +7,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/ui/UiText.h"
+#include "platform/rendering/WorldLabel.h"
 #include "player/CollectableControler.h"
 #include "pooling/PoolElement.h"
 #include "train/CollectableSpawner.h"
@@ -78,7 +78,7 @@ void ExpectGapsAtLeast(const std::vector<double>& times, double pause) {
     }
 }
 
-platform::SceneObject& TurretStation(TrackLevel& level, CraftController*& craft, platform::UiText*& label) {
+platform::SceneObject& TurretStation(TrackLevel& level, CraftController*& craft, platform::WorldLabel*& label) {
     platform::SceneObject& station = level.world.Make("TurretStation");
     station.SetTag("Craft");
     station.transform().SetPosition({20.0f, 0.0f, 0.0f});
@@ -89,7 +89,7 @@ platform::SceneObject& TurretStation(TrackLevel& level, CraftController*& craft,
     craft->turret = true;
     craft->required = 12;
     craft->Name = "TurretStation1";
-    label = &*level.world.Make("Label", &station).AddComponent<platform::UiText>();
+    label = &*level.world.Make("Label", &station).AddComponent<platform::WorldLabel>();
     craft->ReqiredText = label;
     platform::SceneObject& turret = level.world.Make("Turret", &station);
     turret.SetActive(false);
@@ -123,7 +123,7 @@ TEST(CraftController, ATurretStationCountsUpToFiveOfTwelveAndWaits) {
     TrackLevel level(0);
     Carrier carrier(level);
     CraftController* craft = nullptr;
-    platform::UiText* label = nullptr;
+    platform::WorldLabel* label = nullptr;
     TurretStation(level, craft, label);
     for (int i = 0; i < 5; ++i) carrier.Material({20.0f, 0.0f, 6.0f + 2.0f * static_cast<float>(i)});
     level.Start();
@@ -156,7 +156,7 @@ TEST(CraftController, ATurretStationCountsUpToFiveOfTwelveAndWaits) {
 TEST(CraftController, TheTwelfthMaterialBuildsATurretStationAndItsStateIsSaved) {
     TrackLevel level(0);
     CraftController* craft = nullptr;
-    platform::UiText* label = nullptr;
+    platform::WorldLabel* label = nullptr;
     TurretStation(level, craft, label);
     level.Start();
     for (int i = 0; i < 11; ++i) craft->AddMaterial();
@@ -185,7 +185,7 @@ TEST(CraftController, AStoredBuiltTurretStationIsBuiltAtLoadAndOtherValuesChange
     for (const int stored : {1, 0, 2, -1}) {
         TrackLevel level(0);
         CraftController* craft = nullptr;
-        platform::UiText* label = nullptr;
+        platform::WorldLabel* label = nullptr;
         TurretStation(level, craft, label);
         level.world.prefs().SetInt("TurretStation1", stored);
         level.Start();

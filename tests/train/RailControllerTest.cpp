@@ -115,9 +115,15 @@ TEST(TrainMove, WaitsInsideAnUnbuiltStationAndRollsOnOnceItIsBuilt) {
     ASSERT_TRUE(level.stations[0]->unlocked);
     EXPECT_FALSE(level.stations[0]->GetComponent<platform::BoxCollider>()->isTrigger);
     EXPECT_TRUE(level.stations[0]->UnlockObj->activeSelf());
-    // The next physics step ends the overlap; the train moves on the frame after it.
-    level.world.Step(3);
+    // The next physics step ends the overlap, and the train moves in that very frame.
+    int frames = 0;
+    while (!level.move->canmove && frames < 3) {
+        EXPECT_FLOAT_EQ(level.TrainZ(), stopped);
+        level.world.Step();
+        ++frames;
+    }
     EXPECT_TRUE(level.move->canmove);
+    EXPECT_LE(frames, 2) << "a physics step comes at least every other frame";
     EXPECT_GT(level.TrainZ(), stopped);
     // Station 1 has taken nothing: the train stops again there.
     level.world.Advance(4.0);

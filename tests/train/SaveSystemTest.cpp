@@ -9,7 +9,6 @@
 
 #include "framework/events/EventRunner.h"
 #include "platform/input/InputFeed.h"
-#include "platform/ui/UiText.h"
 #include "skills/ActiveSkill.h"
 #include "skills/IncrementingProperty.h"
 #include "skills/PassiveSkill.h"

@@ -7,6 +7,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/loop/Time.h"
+#include "platform/loop/internal/EngineSystems.h"
 #include "platform/objects/Behaviour.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/SceneObject.h"
@@ -43,19 +44,20 @@ private:
 
 }  // namespace
 
-Engine::Engine(EngineConfig config) : config_(config), scenes_(*this) {
+Engine::CurrentMark::CurrentMark(Engine* engine) {
     if (current_) throw PlatformError("Only one Engine may exist at a time");
-    current_ = this;
+    current_ = engine;
+}
+
+Engine::Engine(EngineConfig config)
+    : currentMark_(this), systems_(std::make_unique<EngineSystems>()), config_(config), scenes_(*this) {
     Time::state_ = Time::State{};
     Random::Seed(config_.seed);
     for (auto reset : RunResets()) reset();
     lastFrame_ = std::chrono::steady_clock::now();
 }
 
-Engine::~Engine() {
-    Shutdown();
-    current_ = nullptr;
-}
+Engine::~Engine() { Shutdown(); }
 
 bool Engine::AddRunReset(void (*reset)()) {
     auto& list = RunResets();
@@ -89,9 +91,61 @@ void Engine::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     hooks_[static_cast<std::size_t>(phase)].push_back(std::move(hook));
 }
 
+const char* FrameStepName(FrameStep step) {
+    switch (step) {
+        case FrameStep::Time:
+            return "Time";
+        case FrameStep::Input:
+            return "Input";
+        case FrameStep::Scenes:
+            return "Scenes";
+        case FrameStep::Starts:
+            return "OnStart";
+        case FrameStep::FixedUpdate:
+            return "OnFixedUpdate";
+        case FrameStep::Physics:
+            return "Physics";
+        case FrameStep::Update:
+            return "OnUpdate";
+        case FrameStep::Routines:
+            return "Routines";
+        case FrameStep::Timers:
+            return "Timers";
+        case FrameStep::Tweens:
+            return "Tweens";
+        case FrameStep::Ui:
+            return "UI";
+        case FrameStep::Navigation:
+            return "Navigation";
+        case FrameStep::Animators:
+            return "Animators";
+        case FrameStep::Particles:
+            return "Particles";
+        case FrameStep::LateUpdate:
+            return "OnLateUpdate";
+        case FrameStep::Cameras:
+            return "Cameras";
+        case FrameStep::Render:
+            return "Render";
+        case FrameStep::EndOfFrame:
+            return "End of frame";
+        case FrameStep::Destroys:
+            return "Destroys";
+        case FrameStep::PrefsFlush:
+            return "Preferences flush";
+    }
+    return "?";
+}
+
+template <class F>
+void Engine::RunSystem(FrameStep step, F&& work) {
+    Mark(step);
+    Contain(nullptr, FrameStepName(step), work);
+}
+
 void Engine::RunHooks(FramePhase phase) {
     auto& list = hooks_[static_cast<std::size_t>(phase)];
-    for (std::size_t i = 0; i < list.size(); ++i) Contain(nullptr, "Engine system", list[i]);
+    for (std::size_t i = 0; i < list.size(); ++i) Contain(nullptr, "Frame hook", list[i]);
 }
 
 TimerId Engine::Schedule(double delay, TimeMode mode, ObjectId owner, std::function<void()> action, std::string label) {
@@ -135,26 +189,50 @@ void Engine::RunFrame() {
     }
     {
         FrameScope frame(inFrame_);
+        EngineSystems& s = *systems_;
         const auto& t = Time::state_;
+        Mark(FrameStep::Time);
         AdvanceTime(MeasureFrameStep());
-        RunHooks(FramePhase::Input);
+        // First, so every callback of the frame sees the same presses.
+        RunSystem(FrameStep::Input, [&s] { s.input.BeginFrame(); });
+        Mark(FrameStep::Scenes);
         scenes_.Progress();
         // Before any frame callback: whatever went live since the last frame starts first.
+        Mark(FrameStep::Starts);
         RunPendingStarts();
         RunFixedSteps();
-        RunFramePass(Behaviour::kUpdate, "OnUpdate", [](Behaviour& b) { b.OnUpdate(); });
+        RunFramePass(FrameStep::Update, Behaviour::kUpdate, "OnUpdate", [](Behaviour& b) { b.OnUpdate(); });
         // After the updates, so a routine or timer sees this frame's state.
+        Mark(FrameStep::Routines);
         routines_.ResumeFrame(t.frameCount, t.gameTime, t.realTime);
+        Mark(FrameStep::Timers);
         timers_.RunDue(t.gameTime, t.realTime);
-        RunHooks(FramePhase::AfterRoutines);
-        RunHooks(FramePhase::BeforeLateUpdate);
-        RunFramePass(Behaviour::kLateUpdate, "OnLateUpdate", [](Behaviour& b) { b.OnLateUpdate(); });
-        RunHooks(FramePhase::Cameras);
+        // After routines and timed calls, so a tween they start or kill counts this frame.
+        RunSystem(FrameStep::Tweens, [&s] { s.tweens.Step(); });
+        // Clicks after every OnUpdate, routine and timed call: on the release frame they have all
+        // seen the release as consumed.
+        RunSystem(FrameStep::Ui, [&s] { s.ui.Step(); });
+        // After this frame's destinations and moved transforms, before the late updates that
+        // look at where the agents went.
+        RunSystem(FrameStep::Navigation, [&s] { s.navigation.Update(); });
+        RunSystem(FrameStep::Animators, [&s] { s.animators.Step(); });
+        // After the tweens: a system stopped during the updates, routines or tweens runs its stop
+        // action this frame.
+        RunSystem(FrameStep::Particles, [&s] { s.particles.Step(); });
+        RunFramePass(FrameStep::LateUpdate, Behaviour::kLateUpdate, "OnLateUpdate",
+                     [](Behaviour& b) { b.OnLateUpdate(); });
+        // After every OnLateUpdate, so the cameras frame where everything ended up.
+        RunSystem(FrameStep::Cameras, [&s] { s.cameras.Step(); });
+        Mark(FrameStep::Render);
         RunHooks(FramePhase::Render);
+        Mark(FrameStep::EndOfFrame);
         routines_.ResumeEndOfFrame(t.frameCount);
         // After every other callback: a destroy waits until the whole frame is done with the object.
+        Mark(FrameStep::Destroys);
         ApplyPendingDestroys();
         live_.Compact();
+        // Last, so the frame's writes are committed together.
+        Mark(FrameStep::PrefsFlush);
         FlushPreferences();
     }
     if (shutdownAtFrameEnd_) Shutdown();
@@ -180,15 +258,20 @@ void Engine::RunFixedSteps() {
         }
         fixedAccumulator_ -= t.fixedDeltaTime;
         t.inFixedStep = true;
-        RunFramePass(Behaviour::kFixedUpdate, "OnFixedUpdate", [](Behaviour& b) { b.OnFixedUpdate(); });
-        RunHooks(FramePhase::FixedStep);
+        RunFramePass(FrameStep::FixedUpdate, Behaviour::kFixedUpdate, "OnFixedUpdate",
+                     [](Behaviour& b) { b.OnFixedUpdate(); });
+        // After OnFixedUpdate, so its forces and moves count in this step; the step delivers the
+        // trigger and collision callbacks.
+        EngineSystems& s = *systems_;
+        RunSystem(FrameStep::Physics, [&s] { s.physics.Step(Time::FixedDeltaTime()); });
         t.inFixedStep = false;
     }
     if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
 }
 
 template <class Callback>
-void Engine::RunFramePass(unsigned callback, const char* what, Callback callbackOf) {
+void Engine::RunFramePass(FrameStep step, unsigned callback, const char* what, Callback callbackOf) {
+    Mark(step);
     live_.Pass(callback,
                [what, &callbackOf](Behaviour& b) { Contain(&b, what, [&b, &callbackOf] { callbackOf(b); }); });
 }

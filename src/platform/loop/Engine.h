@@ -25,8 +25,36 @@ class Component;
 class ObjectTree;
 class SceneObject;
 
-// The points of a frame where engine systems (input, physics, tweens, cameras, rendering) plug in.
-enum class FramePhase { Input, FixedStep, AfterRoutines, BeforeLateUpdate, Cameras, Render, Count };
+class EngineSystems;
+
+// Where the application plugs into a frame: its renderer draws at the render step.
+enum class FramePhase { Render, Count };
+
+// The steps of a frame, in the order RunFrame takes them (FixedUpdate and Physics once per fixed
+// step). A frame-step probe sees each as it begins: frame timing, and tests that pin the order.
+enum class FrameStep : std::uint8_t {
+    Time,
+    Input,
+    Scenes,
+    Starts,
+    FixedUpdate,
+    Physics,
+    Update,
+    Routines,
+    Timers,
+    Tweens,
+    Ui,
+    Navigation,
+    Animators,
+    Particles,
+    LateUpdate,
+    Cameras,
+    Render,
+    EndOfFrame,
+    Destroys,
+    PrefsFlush,
+};
+const char* FrameStepName(FrameStep step);
 
 struct EngineConfig {
     // Virtual clock: each frame advances exactly `frameStep` seconds (headless runs, tests).
@@ -35,23 +63,31 @@ struct EngineConfig {
     std::uint32_t seed = 1;
 };
 
-// Owns the frame loop. Each frame, in order:
+// Owns the frame loop and the engine's systems (input, physics, tweens, UI, navigation, animators,
+// particles, cameras): one set per Engine, built with it and gone with it. Each frame, in order:
 //   1. advance time;
 //   2. input;
 //   3. scene loads and unloads;
 //   4. OnStart of the behaviours that went live since the last frame;
-//   5. fixed steps (OnFixedUpdate, physics), as many as the game time owes, at most one capped
-//      frame's worth (MaxFixedStepsPerFrame); a larger debt is dropped, not carried;
+//   5. fixed steps (OnFixedUpdate, then the physics step with its trigger and collision
+//      callbacks), as many as the game time owes, at most one capped frame's worth
+//      (MaxFixedStepsPerFrame); a larger debt is dropped, not carried;
 //   6. OnUpdate;
 //   7. routines, then due timed calls;
 //   8. tweens;
-//   9. OnLateUpdate;
-//  10. cameras, render;
-//  11. end-of-frame routines;
-//  12. deferred destroys;
-//  13. preference flush.
+//   9. UI (pointer presses and button clicks);
+//  10. navigation agents;
+//  11. animators;
+//  12. particle systems (their stop actions);
+//  13. OnLateUpdate;
+//  14. cameras;
+//  15. render (the application's frame hook);
+//  16. end-of-frame routines;
+//  17. deferred destroys;
+//  18. preference flush.
 // A behaviour that goes live during a frame gets no frame callback before its OnStart at step 4 of
-// the next frame; a routine resumes at most once per frame.
+// the next frame; a routine resumes at most once per frame. Each system's step is a containment
+// point of its own: a fault in one is logged and the frame goes on.
 //
 // Callbacks re-enter the engine: any callback may destroy, re-parent, deactivate or create
 // anything, stop routines and start scene operations. The rule that keeps the engine sound: no
@@ -90,6 +126,11 @@ public:
     void RunFrame();
 
     void AddFrameHook(FramePhase phase, std::function<void()> hook);
+    // Called with each step of every frame as it begins; an empty function removes it.
+    void SetFrameStepProbe(std::function<void(FrameStep)> probe) { probe_ = std::move(probe); }
+
+    // The engine's own systems; only the engine layer sees inside (loop/internal/EngineSystems.h).
+    EngineSystems& systems() { return *systems_; }
 
     // Owner-bound one-shot action after `delay` seconds of game or real time. A negative or
     // undefined delay is due at once; an infinite one never (the action stays pending until
@@ -165,10 +206,15 @@ private:
     // The steps of a frame, in order.
     double MeasureFrameStep();
     void AdvanceTime(double unscaledStep);
+    void Mark(FrameStep step) {
+        if (probe_) probe_(step);
+    }
+    template <class F>
+    void RunSystem(FrameStep step, F&& work);
     void RunHooks(FramePhase phase);
     void RunFixedSteps();
     template <class Callback>
-    void RunFramePass(unsigned callback, const char* what, Callback callbackOf);
+    void RunFramePass(FrameStep step, unsigned callback, const char* what, Callback callbackOf);
     void FlushPreferences();
 
     // Calls `call(behaviour)` on every behaviour live when the call begins, by id.
@@ -191,6 +237,16 @@ private:
 
     static Engine* current_;
 
+    // Makes the engine current before any other member is built, and clears it as the last member
+    // goes, so the components that scenes_ frees on the way out still reach the systems they leave.
+    struct CurrentMark {
+        explicit CurrentMark(Engine* engine);
+        ~CurrentMark() { Engine::current_ = nullptr; }
+        CurrentMark(const CurrentMark&) = delete;
+        CurrentMark& operator=(const CurrentMark&) = delete;
+    };
+    CurrentMark currentMark_;
+    std::unique_ptr<EngineSystems> systems_;
     EngineConfig config_;
     SceneManager scenes_;
     TimerQueue timers_;
@@ -200,6 +256,7 @@ private:
     std::vector<ObjectId> pendingDestroy_;
     std::array<std::vector<std::function<void()>>, static_cast<std::size_t>(FramePhase::Count)> hooks_;
     std::vector<ObjectId> scratchIds_;
+    std::function<void(FrameStep)> probe_;
     double fixedAccumulator_ = 0.0;
     std::chrono::steady_clock::time_point lastFrame_;
     bool firstRealFrame_ = true;

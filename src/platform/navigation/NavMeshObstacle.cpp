@@ -1,11 +1,15 @@
 #include "platform/navigation/NavMeshObstacle.h"
 
+#include "platform/loop/Engine.h"
 #include "platform/navigation/internal/NavigationSystem.h"
 #include "platform/reflection/TypeBuilder.h"
 
 namespace platform {
 
-NavMeshObstacle::~NavMeshObstacle() { NavigationSystem::Get().ObstacleGone(Id()); }
+// An obstacle that outlives its engine (one in a content template) has no system to leave.
+NavMeshObstacle::~NavMeshObstacle() {
+    if (Engine::Current()) NavigationSystem::Get().ObstacleGone(Id());
+}
 
 void NavMeshObstacle::OnEnable() { NavigationSystem::Get().ObstacleChanged(*this, true); }
 

@@ -8,7 +8,7 @@
 #include "platform/loop/Time.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/objects/internal/ScratchIds.h"
-#include "platform/presentation/internal/UpdateList.h"
+#include "platform/presentation/internal/AnimatorSystem.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "platform/reflection/TypeRegistry.h"
 
@@ -18,7 +18,6 @@ namespace {
 using ParameterType = AnimatorController::ParameterType;
 using ConditionMode = AnimatorController::ConditionMode;
 
-UpdateList<Animator> g_running;
 const std::string kNoState;
 
 double Factor(float value) { return std::isfinite(value) && value > 0.0f ? value : 0.0; }
@@ -35,11 +34,6 @@ bool Crosses(double from, double to, double event, double length, bool loop, boo
 }
 
 }  // namespace
-
-const bool Animator::runReset_ = Engine::AddRunReset([] {
-    g_running.Clear();
-    if (Engine* engine = Engine::Current()) engine->AddFrameHook(FramePhase::BeforeLateUpdate, &Animator::StepAll);
-});
 
 void Animator::SetController(Handle<AnimatorController> value) {
     controller = value;
@@ -84,9 +78,9 @@ void Animator::Bind(const AnimatorController* bound) {
 void Animator::UpdateListing() {
     const AnimatorController* c = Bound();
     if (isActiveAndEnabled() && c && !c->states.empty()) {
-        g_running.Add(*this);
+        AnimatorSystem::Get().Add(*this);
     } else {
-        g_running.Remove(*this);
+        Unlist();
     }
 }
 
@@ -247,9 +241,15 @@ void Animator::OnEnable() {
     UpdateListing();
 }
 
-void Animator::OnDisable() { g_running.Remove(*this); }
+void Animator::OnDisable() { Unlist(); }
 
-void Animator::OnDestroy() { g_running.Remove(*this); }
+void Animator::OnDestroy() { Unlist(); }
+
+// Only a listed animator asks for the engine's list: one bound while loading content, with no
+// engine running, never was.
+void Animator::Unlist() {
+    if (updateSlot_ != UpdateList<Animator>::kNoSlot) AnimatorSystem::Get().Remove(*this);
+}
 
 bool Animator::ConditionsHold(const AnimatorController& c, const AnimatorController::CompiledTransition& t) const {
     for (std::uint32_t k = 0; k < t.conditionCount; ++k) {
@@ -298,10 +298,6 @@ bool Animator::TryTransition(const AnimatorController& c, AnimatorController::Ra
         return true;
     }
     return false;
-}
-
-void Animator::StepAll() {
-    g_running.Step([](Animator& animator) { StepOne(animator.Id()); });
 }
 
 void Animator::StepOne(ObjectId id) {

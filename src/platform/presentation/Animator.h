@@ -72,6 +72,7 @@ public:
 
 private:
     friend class UpdateList<Animator>;
+    friend class AnimatorSystem;
 
     struct Value {
         AnimatorController::ParameterType type = AnimatorController::ParameterType::Float;
@@ -95,10 +96,9 @@ private:
     double StateLength() const;
     bool ConditionsHold(const AnimatorController& c, const AnimatorController::CompiledTransition& t) const;
     bool TryTransition(const AnimatorController& c, AnimatorController::Range range);
-    static void StepAll();
+    void Unlist();
     static void StepOne(ObjectId id);
     static void FireEvents(ObjectId id, double from, double to, bool first);
-    static const bool runReset_;
 
     ObjectId bound_;
     bool everBound_ = false;

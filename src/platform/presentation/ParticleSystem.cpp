@@ -8,13 +8,11 @@
 #include "platform/loop/Time.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/objects/internal/ScratchIds.h"
-#include "platform/presentation/internal/UpdateList.h"
+#include "platform/presentation/internal/ParticleSystems.h"
 #include "platform/reflection/TypeBuilder.h"
 
 namespace platform {
 namespace {
-
-UpdateList<ParticleSystem> g_active;
 
 double Seconds(float value) { return std::isfinite(value) && value > 0.0f ? static_cast<double>(value) : 0.0; }
 
@@ -36,14 +34,6 @@ bool Reached(double at, double since) {
 }
 
 }  // namespace
-
-// Each new Engine starts a run with no system in a cycle; stops are settled after the tweens, so
-// a system stopped during the frame's updates, routines or tweens runs its stop action that frame.
-const bool ParticleSystem::runReset_ = Engine::AddRunReset([] {
-    g_active.Clear();
-    if (Engine* engine = Engine::Current())
-        engine->AddFrameHook(FramePhase::BeforeLateUpdate, &ParticleSystem::StepAll);
-});
 
 void ParticleSystem::Play(bool withChildren) {
     PlaySelf();
@@ -78,7 +68,7 @@ void ParticleSystem::PlaySelf() {
     cleared_ = false;
     playStart_ = Now();
     ++playCount_;
-    g_active.Add(*this);
+    ParticleSystems::Get().Add(*this);
 }
 
 void ParticleSystem::StopSelf(StopBehavior behavior) {
@@ -174,24 +164,27 @@ void ParticleSystem::EndSilently() {
     inCycle_ = false;
     stopped_ = false;
     cleared_ = false;
-    g_active.Remove(*this);
+    Unlist();
 }
 
 void ParticleSystem::ForEachInCycle(const std::function<void(const ParticleSystem&)>& visit) {
-    g_active.Step([&visit](ParticleSystem& system) { visit(system); });
+    ParticleSystems::Get().ForEach(visit);
 }
 
-void ParticleSystem::StepAll() {
-    g_active.Step([](ParticleSystem& system) {
-        if (Reached(system.AliveEnd(), system.playStart_)) Finish(system);
-    });
+// Only a listed system asks for the engine's list: one that never played may go with no engine.
+void ParticleSystem::Unlist() {
+    if (updateSlot_ != UpdateList<ParticleSystem>::kNoSlot) ParticleSystems::Get().Remove(*this);
+}
+
+void ParticleSystem::StepOne(ParticleSystem& system) {
+    if (Reached(system.AliveEnd(), system.playStart_)) Finish(system);
 }
 
 void ParticleSystem::Finish(ParticleSystem& system) {
     system.inCycle_ = false;
     system.stopped_ = false;
     system.cleared_ = false;
-    g_active.Remove(system);
+    system.Unlist();
     const ParticleStopAction action = system.stopAction;
     SceneObject& object = system.gameObject();
     // From here on the system may go away: only the object's id is used.

@@ -86,6 +86,7 @@ public:
 
 private:
     friend class UpdateList<ParticleSystem>;
+    friend class ParticleSystems;
 
     void PlaySelf();
     void StopSelf(StopBehavior behavior);
@@ -93,10 +94,10 @@ private:
     double EmissionEnd() const;
     double AliveEnd() const;
     void EndSilently();
-    static void StepAll();
+    void Unlist();
+    static void StepOne(ParticleSystem& system);
     static void Finish(ParticleSystem& system);
     static void SendStopped(ObjectId object);
-    static const bool runReset_;
 
     bool inCycle_ = false;
     bool stopped_ = false;  // Stop was called during this cycle

@@ -4,33 +4,47 @@
 #include "platform/tweens/internal/TweenSystem.h"
 
 namespace platform {
+namespace {
 
-bool Tween::IsActive() const { return TweenSystem::Get().IsActive(*this); }
+TweenSystem::Record* Find(const Tween& tween) {
+    TweenSystem* system = TweenSystem::Running();
+    return system ? system->Find(tween) : nullptr;
+}
 
-void Tween::Kill(bool complete) { TweenSystem::Get().Kill(*this, complete); }
+}  // namespace
+
+// A handle outliving its engine reads none and does nothing.
+bool Tween::IsActive() const {
+    const TweenSystem* system = TweenSystem::Running();
+    return system && system->IsActive(*this);
+}
+
+void Tween::Kill(bool complete) {
+    if (TweenSystem* system = TweenSystem::Running()) system->Kill(*this, complete);
+}
 
 Tween& Tween::SetEase(Ease ease) {
-    if (auto* r = TweenSystem::Get().Find(*this)) r->ease = ease;
+    if (auto* r = Find(*this)) r->ease = ease;
     return *this;
 }
 
 Tween& Tween::SetTimeMode(TimeMode mode) {
-    if (auto* r = TweenSystem::Get().Find(*this)) TweenSystem::Get().SetTimeMode(*r, mode);
+    if (auto* r = Find(*this)) TweenSystem::Get().SetTimeMode(*r, mode);
     return *this;
 }
 
 Tween& Tween::OnUpdate(std::function<void()> callback) {
-    if (auto* r = TweenSystem::Get().Find(*this)) r->onUpdate = std::move(callback);
+    if (auto* r = Find(*this)) r->onUpdate = std::move(callback);
     return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (auto* r = TweenSystem::Get().Find(*this)) r->onComplete = std::move(callback);
+    if (auto* r = Find(*this)) r->onComplete = std::move(callback);
     return *this;
 }
 
 Tween& Tween::BindTo(TweenOwner owner) {
-    if (auto* r = TweenSystem::Get().Find(*this)) {
+    if (auto* r = Find(*this)) {
         // Binding to something already gone drops the tween at once, as its destruction would.
         if (owner.id().IsNone() || !ObjectRegistry::Resolve(owner.id())) {
             TweenSystem::Get().Kill(*this, false);
@@ -42,12 +56,12 @@ Tween& Tween::BindTo(TweenOwner owner) {
 }
 
 float Tween::Elapsed() const {
-    const auto* r = TweenSystem::Get().Find(*this);
+    const auto* r = Find(*this);
     return r ? static_cast<float>(TweenSystem::Get().Elapsed(*r)) : 0.0f;
 }
 
 float Tween::Duration() const {
-    const auto* r = TweenSystem::Get().Find(*this);
+    const auto* r = Find(*this);
     return r ? static_cast<float>(r->duration) : 0.0f;
 }
 

@@ -48,15 +48,17 @@ public:
     float Duration() const;
 
     friend bool operator==(const Tween& a, const Tween& b) {
-        return a.index_ == b.index_ && a.generation_ == b.generation_;
+        return a.index_ == b.index_ && a.generation_ == b.generation_ && a.run_ == b.run_;
     }
 
 private:
     friend class TweenSystem;
-    Tween(std::uint32_t index, std::uint32_t generation) : index_(index), generation_(generation) {}
+    Tween(std::uint32_t index, std::uint32_t generation, std::uint32_t run)
+        : index_(index), generation_(generation), run_(run) {}
 
     std::uint32_t index_ = 0;
     std::uint32_t generation_ = 0;  // 0 is never a live generation
+    std::uint32_t run_ = 0;         // the engine's tween system it came from
 };
 
 }  // namespace platform

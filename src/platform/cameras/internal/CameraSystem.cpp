@@ -7,23 +7,13 @@
 #include "platform/cameras/VirtualCamera.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/loop/internal/EngineSystems.h"
 #include "platform/objects/ObjectRegistry.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/scenes/Scene.h"
 
 namespace platform {
 namespace {
-
-CameraSystem g_system;
-
-// Each new Engine starts a run with no cameras; cameras move after every OnLateUpdate, so they
-// see where everything ended up this frame.
-const bool kRunReset = Engine::AddRunReset([] {
-    g_system.Reset();
-    if (Engine* engine = Engine::Current()) {
-        engine->AddFrameHook(FramePhase::Cameras, [] { g_system.Step(); });
-    }
-});
 
 void Add(std::vector<ObjectId>& list, ObjectId id) {
     if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
@@ -46,7 +36,7 @@ bool InPlay(const Behaviour& b) {
 
 }  // namespace
 
-CameraSystem& CameraSystem::Get() { return g_system; }
+CameraSystem& CameraSystem::Get() { return Engine::Require().systems().cameras; }
 
 void CameraSystem::AddCamera(const Camera& camera) { Add(cameras_, camera.Id()); }
 void CameraSystem::RemoveCamera(const Camera& camera) { Remove(cameras_, camera.Id()); }

@@ -11,9 +11,9 @@ class Camera;
 class CameraBrain;
 class VirtualCamera;
 
-// The cameras of a run: the enabled cameras, virtual cameras and brains, and the cameras phase
-// (a frame hook after OnLateUpdate): every virtual camera places itself, then every brain follows
-// the live one. One per process, reset by every new Engine. No game code runs in the phase.
+// The cameras of a run: the enabled cameras, virtual cameras and brains, and the cameras step
+// (after OnLateUpdate): every virtual camera places itself, then every brain follows the live
+// one. One per Engine, owned by it. No game code runs in the step.
 class CameraSystem {
 public:
     static CameraSystem& Get();

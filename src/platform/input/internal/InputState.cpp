@@ -2,26 +2,16 @@
 
 #include "platform/base/Log.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/internal/EngineSystems.h"
 
 namespace platform {
 namespace {
-
-InputState g_state;
-
-// Each new Engine starts a run with an empty input state, and the state applies its queue at the
-// start of every frame's input phase.
-const bool kRunReset = Engine::AddRunReset([] {
-    g_state.Reset();
-    if (Engine* engine = Engine::Current()) {
-        engine->AddFrameHook(FramePhase::Input, [] { g_state.BeginFrame(); });
-    }
-});
 
 std::size_t KeyIndex(KeyCode key) { return static_cast<std::size_t>(key); }
 
 }  // namespace
 
-InputState& InputState::Get() { return g_state; }
+InputState& InputState::Get() { return Engine::Require().systems().input; }
 
 void InputState::Reset() {
     const bool warned = warnedFull_;

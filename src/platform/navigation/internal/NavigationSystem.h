@@ -26,8 +26,8 @@ class Scene;
 class Transform;
 
 // The navigation of one run: the meshes of the loaded scenes, the enabled agents, the tile-cache
-// obstacles, and the once-per-frame update that moves the agents (an engine frame hook, before
-// OnLateUpdate). One per process, reset by every new Engine.
+// obstacles, and the once-per-frame update that moves the agents (a step of the engine's frame,
+// before OnLateUpdate). One per Engine, owned by it.
 //
 // The horde: on each mesh, the destinations set close to the mesh's shared target (within
 // kShareRadius of its newest position, and no farther than a target moving at kTargetSpeed could
@@ -107,6 +107,7 @@ private:
         int framesSinceField = 0;
         bool maskChanged = false;
         bool tilesBusy = false;
+        bool obstaclesFullSaid = false;
         glm::vec2 changedMin{0.0f};
         glm::vec2 changedMax{0.0f};
     };
@@ -114,6 +115,8 @@ private:
         ObjectId component;
         bool wanted = false;
         bool applied = false;
+        // Its component is destroyed; the record stays until its cut is taken out.
+        bool gone = false;
         int mesh = -1;
         std::uint32_t ref = 0;
         glm::vec3 center{0.0f};

@@ -14,6 +14,7 @@
 #include "platform/objects/Handle.h"
 #include "platform/objects/ObjectId.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/internal/CrowdGrid.h"
 #include "platform/physics/internal/WorldShape.h"
 
 class btCollisionObject;
@@ -27,8 +28,8 @@ class Collider;
 class Rigidbody;
 class SceneObject;
 
-// The machinery behind Physics, colliders and rigid bodies: one per run of the engine, stepped by
-// the engine's fixed-step hook. Bullet does the broadphase, the contacts and the dynamics; this
+// The machinery behind Physics, colliders and rigid bodies: one per engine, stepped by the
+// engine after each fixed step's OnFixedUpdate. Bullet does the broadphase, the contacts and the dynamics; this
 // class keeps the records that tie Bullet's objects to the engine's, finds the trigger pairs of a
 // step exactly, and delivers the step's callbacks.
 //
@@ -36,15 +37,23 @@ class SceneObject;
 // between its OnEnable and its OnDisable, so an id resolves for as long as its record lives, and
 // every callback is followed by a fresh lookup.
 //
+// The crowd: colliders on a layer that ignores itself (standing alone, or the parts of a kinematic
+// body) stay out of Bullet's broadphase, where every move of a horde member would search the tree
+// and find its neighbours only for the layer matrix to refuse them one by one. They live in a
+// grid rebuilt after they moved; the other colliders, which are few, ask it for the crowd members
+// they may pair with, and a crowd member near a dynamic body joins Bullet's world for as long as
+// it is near, so that body still bounces off it.
+//
 // Costs: a step reads every registered collider's and kinematic body's transform once (twice when
 // a dynamic body moved), lets Bullet update the boxes of the moved ones, and tests exactly only the
-// broadphase pairs that involve a trigger. A query walks the broadphase trees with a kept stack.
-// Nothing allocates in a steady step or query.
+// pairs that involve a trigger. A query walks the broadphase trees with a kept stack and the
+// crowd's grid. Nothing allocates in a steady step or query.
 class PhysicsWorld {
 public:
-    // The world of this run (created when the engine starts), or null before any engine.
+    // The running engine's world, or null when no engine runs.
     static PhysicsWorld* Instance();
     static PhysicsWorld& Require();
+    PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
@@ -77,6 +86,8 @@ public:
     // For Bullet's pair filter and near callback: whether two broadphase objects may make a pair.
     bool MayPair(const btCollisionObject& a, const btCollisionObject& b) const;
 
+    void SetCrowdBroadphase(CrowdBroadphase design);
+
 private:
     struct Bullet;
 
@@ -99,6 +110,8 @@ private:
         std::int32_t nextFree = -1;
         int layer = 0;
         bool trigger = false;
+        bool crowd = false;    // kept in the grid, not in Bullet's broadphase
+        bool inWorld = false;  // its standalone object is in Bullet's world
         ShapeParams params;
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -114,6 +127,8 @@ private:
         std::vector<std::int32_t> parts;  // collider slots, in the order of the compound's children
         int layer = 0;
         bool kinematic = false;
+        bool crowd = false;    // a kinematic body whose parts are in the grid
+        bool inWorld = false;  // its Bullet body is in Bullet's world
         bool gravity = true;
         float mass = 1.0f;
         // The pose and velocities last exchanged with the components, to tell game writes apart.
@@ -145,10 +160,6 @@ private:
         glm::vec3 normal{0.0f};  // towards the lower slot
     };
 
-    PhysicsWorld();
-    static void StartRun();
-    friend struct PhysicsWorldRun;
-
     Bullet& EnsureBullet();
     std::int32_t AllocateCollider();
     std::int32_t AllocateBody();
@@ -175,7 +186,19 @@ private:
     void ReaddAll();
     int GroupOf(int layer) const { return static_cast<int>(1u << (static_cast<unsigned>(layer) & 31u)); }
     int MaskOf(int layer) const { return static_cast<int>(layerMasks_[static_cast<unsigned>(layer) & 31u]); }
+    bool LayersPair(int a, int b) const {
+        return (layerMasks_[static_cast<unsigned>(a) & 31u] & (1u << (static_cast<unsigned>(b) & 31u))) != 0;
+    }
+    bool IsCrowdLayer(int layer) const { return crowdDesign_ == CrowdBroadphase::Grid && !LayersPair(layer, layer); }
+    void EnterWorld(std::int32_t bodySlot);  // into Bullet's world, or the grid for a crowd body
+    void LeaveWorld(std::int32_t bodySlot);
 
+    // The crowd.
+    void RebuildGrid();
+    // Puts the crowd members near a dynamic body into Bullet's world, and takes out the others.
+    void MaterialiseNearDynamics(float seconds);
+    void SetInWorld(std::uint32_t owner, bool in);
+    void FindCrowdPairs();
     // The step.
     bool SyncCollider(std::int32_t slot);  // true when it moved or changed
     void SyncBody(std::int32_t slot);
@@ -227,6 +250,16 @@ private:
     const std::vector<ObjectId>* deliveryReceivers_ = nullptr;
     std::size_t deliveryReceiver_ = 0;
     std::vector<ExitPlan> exitPlans_;
+
+    CrowdBroadphase crowdDesign_ = CrowdBroadphase::Grid;
+    CrowdGrid grid_;
+    bool gridDirty_ = false;
+    std::size_t crowdTriggers_ = 0;
+    // Crowd members in Bullet's world for a dynamic body's sake: a collider slot, or a body slot
+    // with kBodyOwner set; sorted.
+    static constexpr std::uint32_t kBodyOwner = 0x80000000u;
+    std::vector<std::uint32_t> materialised_;
+    std::vector<std::uint32_t> scratchMaterialised_;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/loop/internal/EngineSystems.h"
 #include "platform/objects/ObjectRegistry.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/objects/Transform.h"
@@ -16,16 +17,6 @@ namespace {
 // of round numbers: a tween is due once it is within a microsecond plus float rounding of its end.
 double DueTolerance(double duration) { return 1e-6 + duration * 1.2e-7; }
 constexpr float kPi = 3.14159265358979323846f;
-
-TweenSystem g_system;
-
-// Each new Engine starts a run with no tweens; tweens advance after routines and timed calls.
-const bool kRunReset = Engine::AddRunReset([] {
-    g_system.Clear();
-    if (Engine* engine = Engine::Current()) {
-        engine->AddFrameHook(FramePhase::AfterRoutines, [] { g_system.Step(); });
-    }
-});
 
 bool Alive(ObjectId id) { return id.IsNone() || ObjectRegistry::Resolve(id) != nullptr; }
 
@@ -42,7 +33,17 @@ float PunchOffset(float t, int vibrato, float elasticity) {
 
 }  // namespace
 
-TweenSystem& TweenSystem::Get() { return g_system; }
+TweenSystem::TweenSystem() {
+    static std::uint32_t runs = 0;
+    run_ = ++runs;
+}
+
+TweenSystem& TweenSystem::Get() { return Engine::Require().systems().tweens; }
+
+TweenSystem* TweenSystem::Running() {
+    Engine* engine = Engine::Current();
+    return engine ? &engine->systems().tweens : nullptr;
+}
 
 double TweenSystem::Now(TimeMode mode) {
     return mode == TimeMode::Real ? Time::RealTimePrecise() : Time::GameTimePrecise();
@@ -79,16 +80,14 @@ TweenSystem::Record* TweenSystem::Create(Kind kind, ObjectId owner, ObjectId tar
     r.bound = ObjectId{};
     ++active_;
     order_.push_back({index, r.generation});
-    handle = Tween(index, r.generation);
+    handle = Tween(index, r.generation, run_);
     return &r;
 }
 
-TweenSystem::Record* TweenSystem::Find(const Tween& tween) {
-    return Live(tween.index_, tween.generation_) ? &records_[tween.index_] : nullptr;
-}
+TweenSystem::Record* TweenSystem::Find(const Tween& tween) { return Owns(tween) ? &records_[tween.index_] : nullptr; }
 
 const TweenSystem::Record* TweenSystem::Find(const Tween& tween) const {
-    return Live(tween.index_, tween.generation_) ? &records_[tween.index_] : nullptr;
+    return Owns(tween) ? &records_[tween.index_] : nullptr;
 }
 
 bool TweenSystem::IsActive(const Tween& tween) const {
@@ -253,7 +252,7 @@ void TweenSystem::CompactOrder() {
 
 void TweenSystem::Kill(const Tween& tween, bool complete) {
     const std::uint32_t index = tween.index_;
-    if (!Live(index, tween.generation_)) return;
+    if (!Owns(tween)) return;
     if (!complete || !OwnersAlive(records_[index])) {
         Free(index);
         return;
@@ -276,7 +275,7 @@ int TweenSystem::KillAll(ObjectId owner, bool complete) {
         const bool match =
             r.owner == owner || r.target == owner || r.bound == owner || (!transform.IsNone() && r.target == transform);
         if (!match) continue;
-        Kill(Tween(entry.index, entry.generation), complete);
+        Kill(Tween(entry.index, entry.generation, run_), complete);
         ++killed;
     }
     return killed;

@@ -51,7 +51,10 @@ public:
         std::function<void()> onComplete;
     };
 
+    TweenSystem();
+    // The running engine's system; Running() is null when no engine runs.
     static TweenSystem& Get();
+    static TweenSystem* Running();
 
     // A fresh record for a live owner (and target, if any); nullptr (and a none handle) otherwise.
     // The pointer is valid until the next call into the system.
@@ -79,6 +82,7 @@ public:
 
 private:
     bool OwnersAlive(const Record& record) const;
+    bool Owns(const Tween& tween) const { return tween.run_ == run_ && Live(tween.index_, tween.generation_); }
     bool Live(std::uint32_t index, std::uint32_t generation) const {
         return index < records_.size() && records_[index].active && records_[index].generation == generation;
     }
@@ -101,6 +105,8 @@ private:
     void CompactOrder();
 
     std::vector<Record> records_;
+
+    std::uint32_t run_ = 0;  // tells this engine's handles from an earlier one's
     std::vector<std::uint32_t> free_;
     std::vector<OrderEntry> order_;
     std::size_t active_ = 0;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/base/Log.h"
 #include "platform/input/Input.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/loop/internal/EngineSystems.h"
 #include "platform/objects/ObjectRegistry.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/scenes/Scene.h"
@@ -13,17 +15,6 @@
 
 namespace platform {
 namespace {
-
-UiSystem g_system;
-
-// Each new Engine starts a run with no canvases and no press; clicks happen after routines and
-// timed calls, so on the release frame every OnUpdate has already seen the release as consumed.
-const bool kRunReset = Engine::AddRunReset([] {
-    g_system.Reset();
-    if (Engine* engine = Engine::Current()) {
-        engine->AddFrameHook(FramePhase::AfterRoutines, [] { g_system.Step(); });
-    }
-});
 
 bool IsPointerTarget(const UiVisit& v) {
     return (v.image && v.image->enabled() && v.image->raycastTarget) ||
@@ -40,7 +31,7 @@ bool IsRootCanvas(const SceneObject& object) {
 
 }  // namespace
 
-UiSystem& UiSystem::Get() { return g_system; }
+UiSystem& UiSystem::Get() { return Engine::Require().systems().ui; }
 
 void UiSystem::AddCanvas(const UiCanvas& canvas) {
     RemoveCanvas(canvas);
@@ -135,6 +126,20 @@ void UiSystem::Step() {
 bool UiSystem::Click(Handle<UiButton> button) {
     UiButton* b = button.Get();
     if (!b || !b->IsInteractable()) return false;
+    const ObjectId id = b->Id();
+    if (std::find(clicking_.begin(), clicking_.end(), id) != clicking_.end()) {
+        Log::Warning(b->ToString() + " was pressed again from inside its own click; the press is ignored");
+        return false;
+    }
+    clicking_.push_back(id);
+    struct Done {
+        std::vector<ObjectId>& clicking;
+        ObjectId id;
+        ~Done() {
+            const auto it = std::find(clicking.begin(), clicking.end(), id);
+            if (it != clicking.end()) clicking.erase(it);
+        }
+    } done{clicking_, id};
     // Everything the calls need is copied first: a call may change or destroy the button.
     const std::string what = b->ToString() + " click";
     const EventList authored = b->onClick;
@@ -163,6 +168,7 @@ void UiSystem::Reset() {
     syncedFrame_ = UINT64_MAX;
     pressConsumed_ = false;
     pressButton_.Reset();
+    clicking_.clear();
 }
 
 }  // namespace platform

@@ -15,7 +15,7 @@ namespace platform {
 class SceneObject;
 
 // The UI of a run: the enabled canvases, the pointer's press as the UI took it, and the click
-// step (a frame hook after routines). One per process, reset by every new Engine.
+// step (after the tweens). One per Engine, owned by it.
 //
 // Re-entrancy: walks of the UI tree (hit tests, draw lists, finding a button) call no game code;
 // clicks run after the walk, from the button's id, and check it again after every call.
@@ -42,7 +42,9 @@ public:
     void SyncPointer();
     bool PressConsumed();
 
-    // Runs the click of an interactable button; false when it is gone or not interactable.
+    // Runs the click of an interactable button; false when it is gone or not interactable, or
+    // when its own click is already running further up the stack (a list that presses its own
+    // button, or two buttons pressing each other, would otherwise recurse without end).
     bool Click(Handle<UiButton> button);
 
     void Step();
@@ -61,6 +63,8 @@ private:
     std::uint64_t syncedFrame_ = UINT64_MAX;
     bool pressConsumed_ = false;
     Handle<UiButton> pressButton_;
+    // The buttons whose clicks are running, innermost last.
+    std::vector<ObjectId> clicking_;
 };
 
 }  // namespace platform
