@@ -32,6 +32,9 @@
 #include "play/WaveExecutor.h"
 #include "player/PlayerHP.h"
 #include "pooling/PoolingManager.h"
+#include "skills/ActiveSkill.h"
+#include "skills/SkillContainer.h"
+#include "weapons/Turret.h"
 
 namespace app {
 namespace {
@@ -144,7 +147,32 @@ std::vector<platform::Handle<EnemyBase>> Spawn(int count, platform::SceneObject&
     return enemies;
 }
 
-RunResult RunChase(int count, int frames, bool horde) {
+// Every weapon at once: each active skill the container offers is owned (the player's executor
+// casts them on their cool-downs: mines, rockets, the shield, placed turrets, the flames and the
+// area skills), the train's flame throwers are shown and every wagon's side gun is manned.
+void ArmEveryWeapon(platform::Engine& engine) {
+    SkillContainer* container = SkillContainer::TryInstance();
+    if (!container) throw BenchError("the content has no skill container");
+    std::vector<platform::Handle<ActiveSkill>> offered = container->activeSkillsAvailable;
+    for (const auto& skill : offered) {
+        if (SkillContainer* c = SkillContainer::TryInstance(); c && skill) c->AddActiveSkill(skill.Get());
+    }
+    if (auto* bus = MainManager::ExistingBus()) bus->InvokeEvent(EventTypes::FlameThrowAdded);
+    for (Turret* gun : engine.scenes().FindObjectsOfType<Turret>(false)) gun->Man({});
+}
+
+// Every enemy far above any frame's damage and back there before each frame, so the weapons' hits
+// land and are paid for but nobody dies and the horde keeps its size.
+void HealHorde(const std::vector<platform::Handle<EnemyBase>>& enemies) {
+    for (const auto& handle : enemies) {
+        if (EnemyBase* enemy = handle.Get()) {
+            enemy->TotalDamageTaken = 0.0f;
+            enemy->Health = enemy->maxhp = kPlayerLife;
+        }
+    }
+}
+
+RunResult RunChase(int count, int frames, bool horde, bool weapons = false) {
     RunResult result;
     std::unique_ptr<platform::Prefs> prefs = platform::Prefs::InMemory();
     platform::Prefs::SetCurrent(prefs.get());
@@ -159,6 +187,10 @@ RunResult RunChase(int count, int frames, bool horde) {
             if (!hp) throw BenchError("the level's player has no PlayerHP");
             const platform::Handle<PlayerHP> health(hp);
             const std::vector<platform::Handle<EnemyBase>> enemies = Spawn(count, *player);
+            if (weapons) {
+                HealHorde(enemies);
+                ArmEveryWeapon(engine);
+            }
             // The player stands still; before every frame its health is set far above its maximum,
             // so no frame's hits can bring it to zero and the chase never ends. The hits land and
             // are counted as they would be.
@@ -172,6 +204,7 @@ RunResult RunChase(int count, int frames, bool horde) {
             };
             for (int i = 0; i < kWarmupFrames; ++i) {
                 heal();
+                if (weapons) HealHorde(enemies);
                 engine.RunFrame();
             }
             for (Series* s :
@@ -181,6 +214,7 @@ RunResult RunChase(int count, int frames, bool horde) {
             std::uint64_t allocations = 0;
             for (int i = 0; i < frames; ++i) {
                 heal();
+                if (weapons) HealHorde(enemies);
                 const double physicsBefore = platform::Physics::Stats().stepMilliseconds;
                 const std::uint64_t heapBefore = HeapCounter::Count();
                 const double wallStart = platform::WallMilliseconds();
@@ -288,6 +322,8 @@ int BenchCommand::Run(const CommandLine::Options& options, std::ostream& out, st
                 << kWarmupFrames << " of warm-up, virtual clock at 60 frames per second, one thread\n"
                 << "milliseconds of the thread's CPU time per frame (median p95), the frame's wall time below;\n"
                 << "behaviours = the frame less physics and navigation; agents: on the flow field / on DetourCrowd\n"
+                << "+weapons: the horde again with every active skill owned, the flame throwers shown and the side\n"
+                << "guns manned, every enemy healed before each frame so the horde keeps its size\n"
                 << "load average at the start: " << LoadAverage() << "\n\n"
                 << "enemies  navigation      frame         physics       navigation    behaviours   allocs/frame  "
                    "agents\n";
@@ -297,11 +333,15 @@ int BenchCommand::Run(const CommandLine::Options& options, std::ostream& out, st
             for (int count : options.benchCounts) {
                 const RunResult horde = RunChase(count, options.benchFrames, true);
                 const RunResult crowd = RunChase(count, options.benchFrames, false);
+                const RunResult armed = RunChase(count, options.benchFrames, true, true);
                 if (json) {
-                    out << JsonLine(count, "horde", horde) << JsonLine(count, "DetourCrowd", crowd);
+                    out << JsonLine(count, "horde", horde) << JsonLine(count, "DetourCrowd", crowd)
+                        << JsonLine(count, "horde+weapons", armed);
                 } else {
-                    out << Row(count, "horde", horde) << Row(count, "DetourCrowd", crowd);
-                    if (horde.playerDied || crowd.playerDied) out << "         (the player died during a run)\n";
+                    out << Row(count, "horde", horde) << Row(count, "DetourCrowd", crowd)
+                        << Row(count, "+weapons", armed);
+                    if (horde.playerDied || crowd.playerDied || armed.playerDied)
+                        out << "         (the player died during a run)\n";
                 }
                 speedups.push_back(
                     horde.navigation.Median() > 0.0 ? crowd.navigation.Median() / horde.navigation.Median() : 0.0);
