@@ -13,6 +13,7 @@
 
 #include <glm/vec3.hpp>
 
+#include "app/BenchSkills.h"
 #include "app/CheckCommand.h"
 #include "app/HeapCounter.h"
 #include "enemies/EnemyBase.h"
@@ -51,6 +52,7 @@ constexpr int kSettleFrames = 60 * 5;
 // After the spawn, before measuring: every agent has a destination, the field exists, Detour's
 // paths are found and the re-target timers have cycled.
 constexpr int kWarmupFrames = 120;
+constexpr int kSkillWarmupFrames = 60 * 12;
 // Where enemies appear: a ring around the player, inside the first level's 60 x 60 ground.
 constexpr float kRingInner = 6.0f;
 constexpr float kRingOuter = 26.0f;
@@ -147,6 +149,9 @@ std::vector<platform::Handle<EnemyBase>> Spawn(int count, platform::SceneObject&
     return enemies;
 }
 
+// What the chase runs with beside the horde.
+enum class Arms { None, Skills, Weapons };
+
 // Every weapon at once: each active skill the container offers is owned (the player's executor
 // casts them on their cool-downs: mines, rockets, the shield, placed turrets, the flames and the
 // area skills), the train's flame throwers are shown and every wagon's side gun is manned.
@@ -172,7 +177,9 @@ void HealHorde(const std::vector<platform::Handle<EnemyBase>>& enemies) {
     }
 }
 
-RunResult RunChase(int count, int frames, bool horde, bool weapons = false) {
+RunResult RunChase(int count, int frames, bool horde, Arms arms = Arms::None) {
+    const bool skills = arms == Arms::Skills;
+    const bool weapons = arms == Arms::Weapons;
     RunResult result;
     std::unique_ptr<platform::Prefs> prefs = platform::Prefs::InMemory();
     platform::Prefs::SetCurrent(prefs.get());
@@ -191,6 +198,13 @@ RunResult RunChase(int count, int frames, bool horde, bool weapons = false) {
                 HealHorde(enemies);
                 ArmEveryWeapon(engine);
             }
+            if (skills) {
+                try {
+                    BenchSkills::Give();
+                } catch (const std::runtime_error& e) {
+                    throw BenchError(e.what());
+                }
+            }
             // The player stands still; before every frame its health is set far above its maximum,
             // so no frame's hits can bring it to zero and the chase never ends. The hits land and
             // are counted as they would be.
@@ -202,7 +216,10 @@ RunResult RunChase(int count, int frames, bool horde, bool weapons = false) {
                 }
                 life->CurrentLife = kPlayerLife;
             };
-            for (int i = 0; i < kWarmupFrames; ++i) {
+            // Casting runs warm up until every skill has cast a few times, so the pools that
+            // grow with the number of enemies hit at once (routine frames, timers) are at size.
+            const int warmup = skills || weapons ? kWarmupFrames + kSkillWarmupFrames : kWarmupFrames;
+            for (int i = 0; i < warmup; ++i) {
                 heal();
                 if (weapons) HealHorde(enemies);
                 engine.RunFrame();
@@ -322,8 +339,10 @@ int BenchCommand::Run(const CommandLine::Options& options, std::ostream& out, st
                 << kWarmupFrames << " of warm-up, virtual clock at 60 frames per second, one thread\n"
                 << "milliseconds of the thread's CPU time per frame (median p95), the frame's wall time below;\n"
                 << "behaviours = the frame less physics and navigation; agents: on the flow field / on DetourCrowd\n"
-                << "+weapons: the horde again with every active skill owned, the flame throwers shown and the side\n"
-                << "guns manned, every enemy healed before each frame so the horde keeps its size\n"
+                << "+skills: the horde with " << BenchSkills::kArea << " and " << BenchSkills::kDot
+                << " casting (no damage)\n"
+                << "+weapons: the horde with every active skill owned and cast, the flame throwers shown and the\n"
+                << "side guns manned, every enemy healed before each frame so the horde keeps its size\n"
                 << "load average at the start: " << LoadAverage() << "\n\n"
                 << "enemies  navigation      frame         physics       navigation    behaviours   allocs/frame  "
                    "agents\n";
@@ -333,14 +352,15 @@ int BenchCommand::Run(const CommandLine::Options& options, std::ostream& out, st
             for (int count : options.benchCounts) {
                 const RunResult horde = RunChase(count, options.benchFrames, true);
                 const RunResult crowd = RunChase(count, options.benchFrames, false);
-                const RunResult armed = RunChase(count, options.benchFrames, true, true);
+                const RunResult casting = RunChase(count, options.benchFrames, true, Arms::Skills);
+                const RunResult armed = RunChase(count, options.benchFrames, true, Arms::Weapons);
                 if (json) {
                     out << JsonLine(count, "horde", horde) << JsonLine(count, "DetourCrowd", crowd)
-                        << JsonLine(count, "horde+weapons", armed);
+                        << JsonLine(count, "+skills", casting) << JsonLine(count, "+weapons", armed);
                 } else {
                     out << Row(count, "horde", horde) << Row(count, "DetourCrowd", crowd)
-                        << Row(count, "+weapons", armed);
-                    if (horde.playerDied || crowd.playerDied || armed.playerDied)
+                        << Row(count, "+skills", casting) << Row(count, "+weapons", armed);
+                    if (horde.playerDied || crowd.playerDied || casting.playerDied || armed.playerDied)
                         out << "         (the player died during a run)\n";
                 }
                 speedups.push_back(

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -39,11 +40,36 @@ constexpr long long kMaxBenchCount = 100000;
 
 [[noreturn]] void Fail(const std::string& message) { throw CommandLine::UsageError("strondel: " + message); }
 
+// A plain decimal number and nothing else: optional sign, digits with an optional fraction and
+// exponent. strtod and strtoll alone would also take "0x10", " 2", "inf" and "nan".
+bool IsDecimal(const std::string& text, bool whole) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t count = digits();
+    if (!whole && i < text.size() && text[i] == '.') {
+        ++i;
+        count += digits();
+    }
+    if (count == 0) return false;
+    if (!whole && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == text.size();
+}
+
 double ParseNumber(const std::string& flag, const std::string& text, double lo, double hi, const char* what) {
     char* end = nullptr;
     errno = 0;
     const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || errno != 0 || !std::isfinite(v) || v < lo || v > hi) {
+    if (!IsDecimal(text, false) || end != text.c_str() + text.size() || errno != 0 || !std::isfinite(v) || v < lo ||
+        v > hi) {
         Fail("bad value for " + flag + ": '" + text + "' (" + what + ")");
     }
     return v;
@@ -59,7 +85,7 @@ long long ParseInteger(const std::string& flag, const std::string& text, long lo
     char* end = nullptr;
     errno = 0;
     const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || end != text.c_str() + text.size() || errno != 0 || v < lo || v > hi) {
+    if (!IsDecimal(text, true) || end != text.c_str() + text.size() || errno != 0 || v < lo || v > hi) {
         Fail("bad value for " + flag + ": '" + text + "' (" + what + ")");
     }
     return v;
@@ -80,6 +106,7 @@ CommandLine::Options CommandLine::Parse(const std::vector<std::string>& argument
             Fail("unknown command '" + options.command + "' (see strondel --help)");
         }
     }
+    std::vector<std::string> given;
     for (; i < arguments.size(); ++i) {
         std::string flag = arguments[i];
         std::string value;
@@ -106,6 +133,11 @@ CommandLine::Options CommandLine::Parse(const std::vector<std::string>& argument
             Fail("unknown flag '" + flag + "'" + where + " (see " + see + ")");
         }
         if (!rule->takesValue && hasValue) Fail(flag + " takes no value");
+        // A second value would silently replace the first: say which one is meant.
+        if (flag != "--help") {
+            if (std::find(given.begin(), given.end(), flag) != given.end()) Fail(flag + " is given twice");
+            given.push_back(flag);
+        }
         if (rule->takesValue && !hasValue) {
             if (i + 1 >= arguments.size()) Fail(flag + " needs a value");
             value = arguments[++i];

@@ -1,6 +1,8 @@
 #include "app/GameSession.h"
 
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 
 #include "app/CheckCommand.h"
 #include "platform/base/LogCapture.h"
@@ -47,6 +49,12 @@ int GameSession::Boot(std::ostream& err) {
     if (!options_.secondsGiven && options_.levels > 0) seconds_ = kSecondsPerLevel * options_.levels;
     if (!options_.secondsGiven && script_) {
         seconds_ = (script_->steps().empty() ? 0.0 : script_->steps().back().at) + kSecondsAfterScript;
+    }
+
+    // Content that cannot be there is refused before the store is created or touched.
+    if (std::error_code ec; !std::filesystem::is_directory(options_.contentDir, ec)) {
+        err << "strondel: content error: " << options_.contentDir << ": not a folder\n";
+        return 2;
     }
 
     // Counts from the start: opening the store may already warn (a damaged one is moved aside).

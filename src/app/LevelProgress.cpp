@@ -8,11 +8,14 @@
 #include "framework/events/EventRunner.h"
 #include "framework/events/IntArgs.h"
 #include "framework/events/Listener.h"
+#include "hud/SkillButtonAssigner.h"
+#include "hud/SkillUpgradeButton.h"
 #include "levelflow/LevelManager.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiButtons.h"
 #include "play/GameParameters.h"
 #include "play/InGameManager.h"
@@ -169,7 +172,49 @@ void LevelProgress::HandOverToAutopilot() {
     if (pilot && (control = player->GetComponent<PlayerControl>())) control->SetInputAdapter(*pilot);
 }
 
-void LevelProgress::ChooseSkill() {}
+namespace {
+
+// The autopilot's taste: damage around the player first, then what keeps it alive.
+constexpr const char* kSkillPreference[] = {"SHOCK WAVE",     "POISON CLOUD",  "LIGHTNING RING", "FIRE CONE",
+                                            "NOVA EXPLOSION", "FLAME THROWER", "DAMAGE",         "HEALTH",
+                                            "FIELD DAMAGE",   "SPEED",         "FIRE RATE",      "SIDE GUNNER"};
+
+int Preference(const std::string& name) {
+    int rank = 0;
+    for (const char* preferred : kSkillPreference) {
+        if (name == preferred) return rank;
+        ++rank;
+    }
+    return rank;
+}
+
+}  // namespace
+
+void LevelProgress::ChooseSkill() {
+    platform::Engine* engine = platform::Engine::Current();
+    if (!engine) return;
+    SkillUpgradeButton* best = nullptr;
+    int bestRank = 0;
+    for (SkillButtonAssigner* panel : engine->scenes().FindObjectsOfType<SkillButtonAssigner>(false)) {
+        for (const auto& handle : panel->Buttons) {
+            SkillUpgradeButton* button = handle.Get();
+            if (!button || !button->gameObject().activeInHierarchy() || !button->Skill) continue;
+            const int rank = Preference(button->Skill->name);
+            if (!best || rank < bestRank) {
+                best = button;
+                bestRank = rank;
+            }
+        }
+    }
+    if (!best) return;
+    // Captured before the press: the choice runs game code that may end anything.
+    const std::string name = best->Skill->name;
+    const int level = best->Skill->Level + 1;
+    if (platform::UiButtons::Press(best->gameObject().GetComponent<platform::UiButton>())) {
+        ++skillsChosen_;
+        Line("skill chosen: " + name + " (level " + std::to_string(level) + ")", levelIndex_);
+    }
+}
 
 void LevelProgress::WatchStations() {
     for (std::size_t i = 0; i < stations_.size(); ++i) {

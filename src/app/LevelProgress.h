@@ -39,6 +39,7 @@ public:
     int levelsWon() const { return levelsWon_; }
     int levelsLost() const { return levelsLost_; }
     int kills() const { return kills_; }
+    int skillsChosen() const { return skillsChosen_; }
     // Every level asked for is won and the next one has started.
     bool Done() const { return levelsToWin_ > 0 && levelsWon_ >= levelsToWin_ && nextStarted_; }
 
@@ -60,8 +61,9 @@ private:
     void OnEnemyDeath(Orbek::Managers::Events::EventArgs* args);
     // The autopilot takes the player's input (once per level, between frames).
     void HandOverToAutopilot();
-    // The level-up offer is up (state LevelUp). The place to pick a skill through the panel's
-    // buttons once the choice panel exists; until then the offer is left alone.
+    // The level-up offer is up (state LevelUp): presses the panel's button whose skill comes first
+    // in kSkillPreference (the first shown button when none is listed), as a player would, and
+    // says which.
     void ChooseSkill();
     // Rail and turret stations built since the last look.
     void WatchStations();
@@ -78,6 +80,7 @@ private:
     int levelsWon_ = 0;
     int levelsLost_ = 0;
     int kills_ = 0;
+    int skillsChosen_ = 0;
     bool pilotOwed_ = false;
     bool started_ = false;
     double loadedAt_ = -1.0;

@@ -29,6 +29,11 @@ constexpr int kDrawnFrames = 10;
 
 int ScreenshotCommand::Run(const CommandLine::Options& options, std::ostream& out, std::ostream& err) {
     std::string error;
+    // Checked first: a run of any length that can only fail at its end is wasted.
+    if (!PngFile::CanWrite(options.outPath, error)) {
+        err << "strondel: screenshot: cannot write " << options.outPath << ": " << error << '\n';
+        return 1;
+    }
     GlWindow::Config config;
     config.width = kWidth;
     config.height = kHeight;

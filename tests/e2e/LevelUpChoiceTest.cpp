@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -93,5 +94,47 @@ TEST(LevelUpChoice, ASecondLevelUpOffersAgain) {
     EXPECT_EQ(Offer(dumps[0]).size(), 3u) << dumps[0];
     EXPECT_EQ(Field(dumps[1], R"re("gameState":"([A-Za-z]+)")re"), "Playing");
     EXPECT_EQ(Field(dumps[1], R"re("timeScale":([0-9.]+))re"), "1.0");
-    EXPECT_GE(std::stoi(Field(dumps[1], R"re("player":\{"health":[-0-9.e]+,"level":([0-9]+)[,}])re")), 2);
+    EXPECT_GE(std::stoi(Field(dumps[1], R"re("player":\{"health":[^,]*,"level":([0-9]+))re")), 2);
+}
+
+// A level-up panel authored inactive would spend its first enable on the first real level-up:
+// `strondel check` reports it against the boot.
+TEST(LevelUpChoice, CheckReportsALevelUpPanelAuthoredInactive) {
+    testsupport::TempContent scratch;
+    const std::filesystem::path copy = std::filesystem::path(scratch.base()) / "shipped";
+    std::filesystem::copy(std::filesystem::path(STRONDEL_SOURCE_DIR) / "content", copy,
+                          std::filesystem::copy_options::recursive);
+    const std::filesystem::path scene = copy / "scenes" / "ManagerScene.json";
+    std::string text = testsupport::ReadFile(scene);
+    const std::string id = "\"id\": \"levelUpPanel\",";
+    const auto at = text.find(id);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + id.size(), " \"active\": false,");
+    std::ofstream(scene, std::ios::binary | std::ios::trunc) << text;
+
+    const Outcome check = Strondel("check --content " + copy.string(), scratch.base());
+    EXPECT_EQ(check.exitCode, 2) << check.out << check.err;
+    EXPECT_NE(check.out.find("the level-up panel is authored inactive"), std::string::npos) << check.out;
+}
+
+// The autopilot's driver picks a skill at each level-up through the panel's buttons, by its order
+// of preference, and says which; play resumes each time.
+TEST(LevelUpChoice, TheAutopilotPicksASkillAtEveryLevelUp) {
+    testsupport::TempContent scratch;
+    const std::string script = scratch.base() + "/xp.json";
+    std::ofstream(script) << R"([
+        {"at": 5.0, "do": "keyHold", "key": "U"}, {"at": 5.1, "do": "keyRelease", "key": "U"},
+        {"at": 9.0, "do": "keyHold", "key": "U"}, {"at": 9.1, "do": "keyRelease", "key": "U"}])";
+    const Outcome run =
+        Strondel("run --headless --autoplay --seconds 12 --prefs :memory: --log-level warning --script " + script,
+                 scratch.base());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    static const std::regex chosen(R"(^strondel: ([0-9.]+) s: level 0 \(Level01\) skill chosen: (.+) \(level 1\)$)");
+    std::vector<std::string> skills;
+    for (const std::string& line : Lines(run.err)) {
+        std::smatch m;
+        if (std::regex_match(line, m, chosen)) skills.push_back(m[2].str());
+    }
+    EXPECT_EQ(skills, (std::vector<std::string>{"LIGHTNING RING", "DAMAGE"})) << run.err;
+    EXPECT_NE(run.out.find(R"("gameState":"Playing")"), std::string::npos) << run.out;
 }

@@ -21,6 +21,7 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/input/InputFeed.h"
 #include "platform/loop/Time.h"
+#include "platform/rendering/MeshRenderer.h"
 #include "platform/ui/UiButtons.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
@@ -315,10 +316,14 @@ TEST(Menus, ATouchedCoinFliesItsIconToTheCounterAndCreditsOnceAfterOnePointFourS
     ASSERT_NE(g.menu, nullptr);
     // The test scene went with the single load of the manager scene: the coin lies in the level.
     platform::SceneObject& coin = platform::SceneObject::Create("Coin");
+    auto* renderer = coin.AddComponent<platform::MeshRenderer>().Get();
     auto* element = coin.AddComponent<Orbek::Managers::Currencies::CurrencyElement>().Get();
+    EXPECT_EQ(element->meshRenderer.Get(), renderer) << "its own renderer, found when it is created";
     element->increasingAmount = 7;
     element->Fly();
     element->Fly();
+    EXPECT_FALSE(renderer->enabled()) << "the touch hides the coin";
+    EXPECT_TRUE(coin.activeSelf());
     CurrencyUI* counter = g.Game().CounterOf(0);
     ASSERT_NE(counter, nullptr);
     ASSERT_EQ(counter->gameObject().transform().childCount(), 3u) << "icon, amount and the flying icon";

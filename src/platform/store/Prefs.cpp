@@ -324,7 +324,10 @@ struct Connection {
 
     int Open(const std::string& name, int flags) {
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+        // A store path is a file path: SQLite (built to take URIs) would read "file:..." as an address
+        // with options, so such a name is given as the relative path it is.
+        const std::string file = (flags & SQLITE_OPEN_URI) == 0 && name.rfind("file:", 0) == 0 ? "./" + name : name;
+        const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
         db.reset(raw);
         if (rc != SQLITE_OK) return lastRc = rc;
         sqlite3_extended_result_codes(db.get(), 1);
@@ -454,8 +457,10 @@ Failure LookAt(const std::string& path, std::string& reason, int& lastRc) {
         !file->pMethods) {
         return Failure::None;
     }
-    sqlite3_int64 size = 0;
-    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK || size == 0) return Failure::None;  // an empty store
+    // Sized by the system: SQLite reports a 1-byte file as empty (a work-around for other systems),
+    // and would then write a store over the byte unwarned.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) return Failure::None;  // an empty store
     // Read through SQLite: a file descriptor of our own, once closed, would drop the locks SQLite holds.
     char header[sizeof kDatabaseHeader] = {};
     const int rc = file->pMethods->xRead(file, header, sizeof header, 0);

@@ -37,6 +37,8 @@ constexpr float kContactSlop = 0.01f;
 constexpr float kAngularDamping = 0.05f;
 // Contact manifolds and pair algorithms held ready; more come from the heap.
 constexpr int kPoolSize = 1024;
+constexpr std::size_t kReservedPairs = 4096;
+constexpr std::size_t kReservedContacts = 256;
 // A moving collider's broadphase box reaches this many half-sizes ahead in the direction it moved,
 // so a walking enemy re-enters the trees every dozen steps instead of every step (the re-entry,
 // which tests the box against both trees, was half of a horde's step). Queries see a few more
@@ -238,6 +240,12 @@ PhysicsWorld::Bullet& PhysicsWorld::EnsureBullet() {
         (void)routed;
         bullet_ = std::make_unique<Bullet>(*this);
         bullet_->world.setGravity(ToBullet(gravity_));
+        // The step's lists swap and grow with the ring of enemies round a trigger: room for a
+        // large one from the start, so a growing horde does not reallocate them step after step.
+        for (auto* pairs : {&triggerPairs_, &scratchPairs_}) pairs->reserve(kReservedPairs);
+        events_.reserve(kReservedPairs);
+        contacts_.reserve(kReservedContacts);
+        scratchContacts_.reserve(kReservedContacts);
     }
     return *bullet_;
 }
@@ -595,7 +603,9 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     r.position = Finite(transform.position(), glm::vec3(0.0f));
     r.rotation = transform.rotation();
     if (!IsFinite(r.rotation)) r.rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    r.params = ParamsOf(collider, transform.lossyScale());
+    r.scale = transform.lossyScale();
+    r.seenStamp = 0;
+    r.params = ParamsOf(collider, r.scale);
     r.world.kind = collider.shape();
     BuildShape(r, collider.shape());
     UpdateWorldShape(r);
@@ -693,6 +703,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     b.position = Finite(transform.position(), glm::vec3(0.0f));
     b.rotation = transform.rotation();
     if (!IsFinite(b.rotation)) b.rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    b.seenStamp = 0;
     b.velocity = Finite(body.velocity, glm::vec3(0.0f));
     b.angularVelocity = Finite(body.angularVelocity, glm::vec3(0.0f));
     b.compound = new btCompoundShape(false);
@@ -857,10 +868,15 @@ bool PhysicsWorld::SyncCollider(std::int32_t slot) {
         ReaddStandalone(slot);
     }
     const Transform& transform = object.transform();
-    const glm::vec3 position = transform.position();
-    const glm::quat rotation = transform.rotation();
+    if (static_cast<std::size_t>(slot) < stepTransforms_.size())
+        stepTransforms_[static_cast<std::size_t>(slot)] = &transform;
+    // The pose is read only when the transform changed since the last look; the collider's own
+    // fields are read every time (they are plain fields).
+    const std::uint64_t stamp = transform.changeStamp();
+    const bool moved = stamp != r.seenStamp;
+    if (moved) r.scale = transform.lossyScale();
     bool changed = false;
-    const ShapeParams params = ParamsOf(*collider, transform.lossyScale());
+    const ShapeParams params = ParamsOf(*collider, r.scale);
     if (!(params == r.params)) {
         r.params = params;
         btCollisionShape* old = r.shape;
@@ -873,10 +889,15 @@ bool PhysicsWorld::SyncCollider(std::int32_t slot) {
         delete old;
         changed = true;
     }
-    if ((position != r.position || rotation != r.rotation) && IsFinite(position) && IsFinite(rotation)) {
-        r.position = position;
-        r.rotation = rotation;
-        changed = true;
+    if (moved) {
+        r.seenStamp = stamp;
+        const glm::vec3 position = transform.position();
+        const glm::quat rotation = transform.rotation();
+        if ((position != r.position || rotation != r.rotation) && IsFinite(position) && IsFinite(rotation)) {
+            r.position = position;
+            r.rotation = rotation;
+            changed = true;
+        }
     }
     if (changed) {
         UpdateWorldShape(r);
@@ -915,9 +936,15 @@ void PhysicsWorld::SyncBody(std::int32_t slot) {
     if (rebuild) RebuildBody(slot);
     btRigidBody& rigid = *b.rigid;
     const Transform& transform = object.transform();
-    const glm::vec3 position = transform.position();
-    const glm::quat rotation = transform.rotation();
-    const bool moved = (position != b.position || rotation != b.rotation) && IsFinite(position) && IsFinite(rotation);
+    bool moved = false;
+    glm::vec3 position = b.position;
+    glm::quat rotation = b.rotation;
+    if (transform.changeStamp() != b.seenStamp) {
+        b.seenStamp = transform.changeStamp();
+        position = transform.position();
+        rotation = transform.rotation();
+        moved = (position != b.position || rotation != b.rotation) && IsFinite(position) && IsFinite(rotation);
+    }
     if (moved) {
         b.position = position;
         b.rotation = rotation;
@@ -968,6 +995,7 @@ bool PhysicsWorld::WriteBackBodies() {
         // What the transform reads back, so the next step can tell a move by game code.
         b.position = transform.position();
         b.rotation = transform.rotation();
+        b.seenStamp = transform.changeStamp();
         body->velocity = b.velocity = ToGlm(b.rigid->getLinearVelocity());
         body->angularVelocity = b.angularVelocity = ToGlm(b.rigid->getAngularVelocity());
         bullet_->world.updateSingleAabb(b.rigid);
@@ -976,14 +1004,31 @@ bool PhysicsWorld::WriteBackBodies() {
     return moved;
 }
 
-void PhysicsWorld::SyncTransforms() {
-    if (!bullet_) return;
+void PhysicsWorld::SyncAll() {
+    stepTransforms_.assign(colliders_.size(), nullptr);
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         if (!colliders_[i].collider.IsNone()) SyncCollider(static_cast<std::int32_t>(i));
     }
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         if (bodies_[i].rigid) SyncBody(static_cast<std::int32_t>(i));
     }
+}
+
+void PhysicsWorld::SyncMovedColliders() {
+    const std::size_t count = std::min(stepTransforms_.size(), colliders_.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const Transform* transform = stepTransforms_[i];
+        if (transform && !colliders_[i].collider.IsNone() && transform->changeStamp() != colliders_[i].seenStamp) {
+            SyncCollider(static_cast<std::int32_t>(i));
+        }
+    }
+    stepTransforms_.clear();
+}
+
+void PhysicsWorld::SyncTransforms() {
+    if (!bullet_) return;
+    SyncAll();
+    stepTransforms_.clear();
     bullet_->world.updateAabbs();
     if (gridDirty_) RebuildGrid();
 }
@@ -996,21 +1041,16 @@ void PhysicsWorld::Step(float seconds) {
     if (!bullet_ || !std::isfinite(seconds) || seconds <= 0.0f) return;
     StepScope scope(inStep_);
     const double start = ThreadCpuMilliseconds();
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        if (!colliders_[i].collider.IsNone()) SyncCollider(static_cast<std::int32_t>(i));
-    }
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        if (bodies_[i].rigid) SyncBody(static_cast<std::int32_t>(i));
-    }
+    SyncAll();
     if (gridDirty_) RebuildGrid();
     MaterialiseNearDynamics(seconds);
     bullet_->world.stepSimulation(seconds, 0);
     // Bodies moved: every collider that rides on one (its parts, triggers on its object, colliders
     // below it) is placed again, so this step's pairs are where the bodies ended up.
     if (WriteBackBodies()) {
-        for (std::size_t i = 0; i < colliders_.size(); ++i) {
-            if (!colliders_[i].collider.IsNone()) SyncCollider(static_cast<std::int32_t>(i));
-        }
+        SyncMovedColliders();
+    } else {
+        stepTransforms_.clear();
     }
     if (gridDirty_) RebuildGrid();
     events_.clear();

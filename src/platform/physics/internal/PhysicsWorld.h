@@ -27,6 +27,7 @@ namespace platform {
 class Collider;
 class Rigidbody;
 class SceneObject;
+class Transform;
 
 // The machinery behind Physics, colliders and rigid bodies: one per engine, stepped by the
 // engine after each fixed step's OnFixedUpdate. Bullet does the broadphase, the contacts and the dynamics; this
@@ -115,6 +116,8 @@ private:
         ShapeParams params;
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};        // its object's lossy scale
+        std::uint64_t seenStamp = 0;  // its transform's change stamp when last read
         WorldShape world;
         btCollisionShape* shape = nullptr;        // owned
         btCollisionObject* standalone = nullptr;  // owned; null while it is a part of a body
@@ -136,6 +139,7 @@ private:
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 velocity{0.0f};
         glm::vec3 angularVelocity{0.0f};
+        std::uint64_t seenStamp = 0;          // its transform's change stamp when last read or written
         glm::vec3 approach{0.0f};             // its velocity as the step began, for the contacts it makes
         btRigidBody* rigid = nullptr;         // owned
         btCompoundShape* compound = nullptr;  // owned; its children are the parts' shapes
@@ -201,6 +205,9 @@ private:
     void FindCrowdPairs();
     // The step.
     bool SyncCollider(std::int32_t slot);  // true when it moved or changed
+    void SyncAll();
+    // After the simulation: the colliders whose transforms the bodies moved.
+    void SyncMovedColliders();
     void SyncBody(std::int32_t slot);
     bool WriteBackBodies();
     void FindTriggerPairs();
@@ -259,6 +266,9 @@ private:
     // with kBodyOwner set; sorted.
     static constexpr std::uint32_t kBodyOwner = 0x80000000u;
     std::vector<std::uint32_t> materialised_;
+    // The colliders' transforms as the step's first sync found them, by slot, for the second sync
+    // of the same step (nothing in between runs game code); stale after it.
+    std::vector<const Transform*> stepTransforms_;
     std::vector<std::uint32_t> scratchMaterialised_;
 };
 
