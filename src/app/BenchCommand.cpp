@@ -36,6 +36,7 @@
 #include "skills/ActiveSkill.h"
 #include "skills/SkillContainer.h"
 #include "weapons/Turret.h"
+#include "weapons/TurretScripts.h"
 
 namespace app {
 namespace {
@@ -59,6 +60,10 @@ constexpr float kRingOuter = 26.0f;
 constexpr const char* kEnemyKind = "enemies/Grunt";
 // The player's health before every frame: more than any number of enemies takes in one frame.
 constexpr float kPlayerLife = 1.0e9f;
+// The level's main turret stands this far from the player, so the horde that gathers there is in
+// its range; the enemies' health is raised out of the bullets' reach so the horde stays whole.
+const glm::vec3 kTurretOffset{3.0f, 1.0f, 0.0f};
+constexpr float kEnemyLifeUnderFire = 1.0e9f;
 
 class BenchError : public std::runtime_error {
 public:
@@ -86,6 +91,7 @@ struct RunResult {
     Series frameWall;  // the same frames on the wall clock, for comparison
     double allocationsPerFrame = 0.0;
     bool playerDied = false;
+    int turretShots = -1;  // during the measured frames; -1 without a turret
 };
 
 // The first level's start, through the shipped boot, with the waves stopped: the executor goes
@@ -181,6 +187,16 @@ RunResult RunChase(int count, int frames, bool horde, Arms arms = Arms::None) {
     const bool skills = arms == Arms::Skills;
     const bool weapons = arms == Arms::Weapons;
     RunResult result;
+    const auto* library = platform::ContentLibrary::Current();
+    auto* kind = library ? const_cast<EnemyData*>(library->GetAsset<EnemyData>(kEnemyKind)) : nullptr;
+    if (!kind) throw BenchError(std::string("the content has no enemy kind ") + kEnemyKind);
+    const std::vector<float> authoredLife = kind->HealtByGameLevel;
+    struct RestoreLife {
+        EnemyData* kind;
+        const std::vector<float>& life;
+        ~RestoreLife() { kind->HealtByGameLevel = life; }
+    } restore{kind, authoredLife};
+    for (float& life : kind->HealtByGameLevel) life = kEnemyLifeUnderFire;
     std::unique_ptr<platform::Prefs> prefs = platform::Prefs::InMemory();
     platform::Prefs::SetCurrent(prefs.get());
     {
@@ -193,6 +209,12 @@ RunResult RunChase(int count, int frames, bool horde, Arms arms = Arms::None) {
             auto* hp = player ? player->GetComponent<PlayerHP>() : nullptr;
             if (!hp) throw BenchError("the level's player has no PlayerHP");
             const platform::Handle<PlayerHP> health(hp);
+            // The main turret fires at the horde from beside the player for the whole run.
+            platform::Handle<TurretScripts> turret(engine.scenes().FindObjectOfType<TurretScripts>());
+            if (TurretScripts* gun = turret.Get()) {
+                gun->transform().SetParent(nullptr, true);
+                gun->transform().SetPosition(player->transform().position() + kTurretOffset);
+            }
             const std::vector<platform::Handle<EnemyBase>> enemies = Spawn(count, *player);
             if (weapons) {
                 HealHorde(enemies);
@@ -229,6 +251,7 @@ RunResult RunChase(int count, int frames, bool horde, Arms arms = Arms::None) {
                 s->values.reserve(static_cast<std::size_t>(frames));
             }
             std::uint64_t allocations = 0;
+            const int shotsBefore = turret ? turret->ShotsFired() : 0;
             for (int i = 0; i < frames; ++i) {
                 heal();
                 if (weapons) HealHorde(enemies);
@@ -249,6 +272,7 @@ RunResult RunChase(int count, int frames, bool horde, Arms arms = Arms::None) {
                 result.behaviours.values.push_back(std::max(0.0, total - physics - navigation));
             }
             result.allocationsPerFrame = static_cast<double>(allocations) / frames;
+            if (turret) result.turretShots = turret->ShotsFired() - shotsBefore;
             for (const auto& enemy : enemies) {
                 if (enemy && enemy->gameObject().activeInHierarchy()) ++result.enemies;
             }
@@ -270,11 +294,11 @@ std::string Row(int count, const char* mover, const RunResult& r) {
     char line[320];
     std::snprintf(line, sizeof line,
                   "%7d  %-11s  %6.3f %6.3f  %6.3f %6.3f  %6.3f %6.3f  %6.3f %6.3f  %9s  %5d/%d\n"
-                  "                       %6.3f %6.3f  (the frame on the wall clock)\n",
+                  "                       %6.3f %6.3f  (the frame on the wall clock); turret shots: %d\n",
                   count, mover, r.frame.Median(), r.frame.P95(), r.physics.Median(), r.physics.P95(),
                   r.navigation.Median(), r.navigation.P95(), r.behaviours.Median(), r.behaviours.P95(),
                   HeapCounter::Counting() ? std::to_string(r.allocationsPerFrame).substr(0, 6).c_str() : "n/a",
-                  r.hordeAgents, r.detourAgents, r.frameWall.Median(), r.frameWall.P95());
+                  r.hordeAgents, r.detourAgents, r.frameWall.Median(), r.frameWall.P95(), r.turretShots);
     return line;
 }
 
@@ -308,6 +332,7 @@ std::string JsonLine(int count, const char* navigation, const RunResult& r) {
            ", \"allocsPerFrame\": " + allocations + ", \"living\": " + std::to_string(r.enemies) +
            ", \"hordeAgents\": " + std::to_string(r.hordeAgents) +
            ", \"detourAgents\": " + std::to_string(r.detourAgents) +
+           ", \"turretShots\": " + std::to_string(r.turretShots) +
            ", \"playerDied\": " + (r.playerDied ? "true" : "false") + ", \"load\": \"" + LoadAverage() + "\"}\n";
 }
 
@@ -339,6 +364,8 @@ int BenchCommand::Run(const CommandLine::Options& options, std::ostream& out, st
                 << kWarmupFrames << " of warm-up, virtual clock at 60 frames per second, one thread\n"
                 << "milliseconds of the thread's CPU time per frame (median p95), the frame's wall time below;\n"
                 << "behaviours = the frame less physics and navigation; agents: on the flow field / on DetourCrowd\n"
+                << "the level's main turret fires at the horde from beside the player (the enemies' health is out "
+                   "of its bullets' reach, so the horde stays whole)\n"
                 << "+skills: the horde with " << BenchSkills::kArea << " and " << BenchSkills::kDot
                 << " casting (no damage)\n"
                 << "+weapons: the horde with every active skill owned and cast, the flame throwers shown and the\n"
