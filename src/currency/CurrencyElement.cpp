@@ -36,7 +36,8 @@ void CurrencyElement::LaunchIcon() {
     if (!counter || !pools || !camera) return;  // nothing to fly to; the coin is still credited
     const glm::vec3 screen = camera->WorldToScreenPoint(gameObject().transform().position());
     platform::Handle<Menu::CurrencyUI> target = counter;
-    platform::SceneObject* icon = pools->GetGameObjectById(PoolID::Currency, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    platform::SceneObject* icon =
+        pools->GetGameObjectById(PoolID::Currency, glm::vec3(0.0f), glm::quat(1, 0, 0, 0)).Get();
     if (!icon) return;
     platform::Handle<platform::SceneObject> iconHandle = icon;
     platform::UiRect* rect = icon->GetComponent<platform::UiRect>();

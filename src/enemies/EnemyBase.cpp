@@ -15,6 +15,7 @@
 #include "platform/base/Random.h"
 #include "platform/loop/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/objects/CallbackScope.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/presentation/ParticleSystem.h"
@@ -95,6 +96,8 @@ float EnemyBase::KindHealth() const {
 }
 
 void EnemyBase::Set(EnemyData* enemyData, platform::SceneObject* playerBase, const glm::vec3& position) {
+    // Entered from the spawner's routine: the shell stays in memory until this returns.
+    const platform::CallbackScope scope(this);
     const platform::Handle<EnemyBase> self(this);
     removedDuringSet_ = false;
     inSet_ = true;
@@ -106,17 +109,17 @@ void EnemyBase::Set(EnemyData* enemyData, platform::SceneObject* playerBase, con
     }
     enemyState = EnemyState::Running;
     setEnemyData(enemyData);
+    // A shell destroyed while it took its kind takes no model from the pool.
     if (!self) return;
     CreateRawModel();
-    if (!self) return;
     ConnectEnemyMove();
-    if (!self) return;
     if (lifeChange) {
         OnLifeChange call = lifeChange;
         call();
-        if (!self) return;
     }
     inSet_ = false;
+    // A destroyed shell must not sign up for the level's end.
+    if (!self) return;
     // A shell removed as invalid is in its pool again; it must not listen for the level's end.
     if (!registered && !removedDuringSet_) OnEnable();
 }
@@ -142,7 +145,7 @@ void EnemyBase::CreateRawModel() {
         platform::Log::Error("EnemyBase " + gameObject().GetName() + ": no kind or no pools; the enemy has no model");
         return;
     }
-    platform::SceneObject* model = pools->GetGameObjectById(kind->EnemyModel);
+    platform::SceneObject* model = pools->GetGameObjectById(kind->EnemyModel).Get();
     if (!model) return;  // the pool has logged it
     RawModel = model;
     const platform::Handle<platform::SceneObject> modelHandle(model);
@@ -219,7 +222,8 @@ void EnemyBase::GetDamage(float damage) {
 
 void EnemyBase::GetDamageEnemy(float damage) {
     if (Health <= 0.0f) return;
-    const platform::Handle<EnemyBase> self(this);
+    // Entered from a weapon's or a skill's callback: the enemy stays in memory until this returns.
+    const platform::CallbackScope scope(this);
     Health -= damage;
     if (Health <= 0.0f) {
         Die(damage);
@@ -227,9 +231,7 @@ void EnemyBase::GetDamageEnemy(float damage) {
         OnLifeChange call = lifeChange;
         call();
     }
-    if (EnemyBase* alive = self.Get(); alive && !alive->animationSwitch) {
-        alive->animationSwitch = alive->GetComponent<EnemyAnimationSwitch>();
-    }
+    if (!animationSwitch) animationSwitch = GetComponent<EnemyAnimationSwitch>();
 }
 
 float EnemyBase::GetHealtPercent() {
@@ -238,13 +240,14 @@ float EnemyBase::GetHealtPercent() {
 }
 
 void EnemyBase::Die(float) {
+    const platform::CallbackScope scope(this);
     const platform::Handle<EnemyBase> self(this);
     if (auto* move = GetComponent<EnemyNavMeshMove>()) move->Reset();
+    // An enemy destroyed meanwhile (the level ended under it) leaves no drops and is not counted
+    // as killed.
     if (!self) return;
     CreateDeadDrops();
-    if (!self) return;
     DestroyRawModel();
-    if (!self) return;
     gameObject().SetActive(false);
     if (!self) return;
     Die();
@@ -269,18 +272,19 @@ void EnemyBase::CreateDeadDrops() {
     const glm::quat rotation = transform().rotation();
     const platform::Handle<EnemyBase> self(this);
 
-    if (platform::SceneObject* explosion = pools->GetGameObjectById(PoolID::ExplosionParticle, position)) {
+    if (platform::SceneObject* explosion = pools->GetGameObjectById(PoolID::ExplosionParticle, position).Get()) {
         auto* particles = explosion->GetComponent<platform::ParticleSystem>();
         if (!particles) particles = explosion->GetComponentInChildren<platform::ParticleSystem>();
-        if (self) Explosion = particles;
+        Explosion = particles;
         if (particles) particles->Play();
     }
+    // An enemy destroyed by its explosion's callbacks takes no dead piece from the pool.
     if (!self) return;
 
     EnemyData* kind = _EnemyData.Get();
     if (!kind) return;
-    platform::SceneObject* piece = pools->GetGameObjectById(kind->DeadModel);
-    if (!self || !piece) return;
+    platform::SceneObject* piece = pools->GetGameObjectById(kind->DeadModel).Get();
+    if (!piece) return;
     DeadModel = piece;
     const platform::Handle<platform::SceneObject> pieceHandle(piece);
 

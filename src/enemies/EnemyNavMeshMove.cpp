@@ -44,12 +44,14 @@ void EnemyNavMeshMove::SetPosition(const glm::vec3& start) {
         transform().SetPosition(start);
         return;
     }
-    const platform::Handle<EnemyNavMeshMove> self(this);
+    const platform::Handle<platform::NavMeshAgent> kept(navAgent);
     // A jump, not a walk: the agent is placed anew where the shell lands.
     if (navAgent->enabled()) navAgent->SetEnabled(false);
     transform().SetPosition(start);
     navAgent->SetEnabled(true);
-    if (!self) return;
+    // An agent that its own enabling destroyed says nothing about the landing place: the shell
+    // is not removed as misplaced for it.
+    if (!kept) return;
     if (!navAgent->isOnNavMesh()) {
         if (!enemyBase) enemyBase = GetComponent<EnemyBase>();
         if (EnemyBase* base = enemyBase.Get()) base->InvalidRemove();
@@ -68,9 +70,7 @@ void EnemyNavMeshMove::SetPlayer() {
     navAgent->SetEnabled(true);
     navAgent->speed = base->WalkSpeed;
     UpdateAnimationSpeed();
-    const platform::Handle<EnemyNavMeshMove> self(this);
     reAttachDestination(false, 0);
-    if (!self) return;
     if (platform::NavMeshAgent* a = agent.Get()) a->avoidancePriority = platform::Random::Range(0, 200);
 }
 

@@ -63,7 +63,7 @@ void EnemySpawnerWaveManager::DoBoss() {
         platform::Log::Error("EnemySpawnerWaveManager " + gameObject().GetName() + ": the chapter has no boss to call");
         return;
     }
-    BossInstance = &boss->Instantiate(gameObject().scene());
+    BossInstance = boss->Instantiate(gameObject().scene());
     EnemySpawnerStepManager* steps = stepManager.Get();
     if (platform::SceneObject* instance = BossInstance.Get(); instance && steps) {
         instance->transform().SetPosition(steps->getSpawnPos());

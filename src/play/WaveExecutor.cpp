@@ -177,8 +177,7 @@ void WaveExecutor::DoBoss() {
         platform::Log::Error("WaveExecutor " + gameObject().GetName() + ": the chapter has no boss to call");
         return;
     }
-    platform::SceneObject& instance = boss->Instantiate(gameObject().scene());
-    BossInstance = &instance;
+    BossInstance = boss->Instantiate(gameObject().scene());
     InGameManager* igm = IGM();
     SpawnPosAroundPlayer* spawns = igm ? igm->spawnPosAroundPlayer.Get() : nullptr;
     platform::Transform* at = spawns ? spawns->GetAccuratePose() : nullptr;
