@@ -1,13 +1,16 @@
 #include "currency/CurrencyElement.h"
 
+#include "currency/CurrencyManager.h"
 #include "framework/MainManager.h"
 #include "framework/events/EventRunner.h"
+#include "levelflow/MenuManager.h"
 #include "platform/base/Log.h"
 #include "platform/cameras/Camera.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "platform/tweens/Tweens.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
+#include "pooling/PoolingManager.h"
 
 namespace Orbek::Managers::Currencies {
 

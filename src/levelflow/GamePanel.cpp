@@ -1,5 +1,7 @@
 #include "levelflow/GamePanel.h"
 
+#include "currency/CurrencyManager.h"
+#include "framework/AssetManager.h"
 #include "framework/EditorGameSettings.h"
 #include "framework/MainManager.h"
 #include "framework/events/BoolArgs.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "framework/MainManager.h"
 #include "framework/events/EventManager.h"
+#include "framework/events/ExistingBus.h"
 #include "platform/base/Log.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/CallbackScope.h"
@@ -15,7 +15,6 @@
 #include "services/HapticController.h"
 #include "skills/IncrementingProperty.h"
 
-using Orbek::Managers::MainManager;
 using Orbek::Managers::Events::EventArgs;
 using Orbek::Managers::Events::EventManager;
 using Orbek::Managers::Events::Listener;
@@ -65,7 +64,7 @@ void PlayerHP::OnSceneLoadComplete() { Setup(); }
 void PlayerHP::Setup() {
     // One registration per player; it goes when the player is destroyed.
     if (!altarRegistered_) {
-        if (EventManager* bus = MainManager::ExistingBus()) {
+        if (EventManager* bus = Orbek::Managers::ExistingBus()) {
             bus->Register(EventTypes::OnHealtChange, Listener::Of<&PlayerHP::HealtAltar>(this));
             altarRegistered_ = true;
         }
@@ -77,7 +76,7 @@ void PlayerHP::Setup() {
 
 void PlayerHP::OnDestroy() {
     if (!altarRegistered_) return;
-    if (EventManager* bus = MainManager::ExistingBus())
+    if (EventManager* bus = Orbek::Managers::ExistingBus())
         bus->Unregister(EventTypes::OnHealtChange, Listener::Of<&PlayerHP::HealtAltar>(this));
     altarRegistered_ = false;
 }
@@ -126,7 +125,7 @@ void PlayerHP::Die() {
     if (isDead) return;
     // Set first: a listener of LevelFail that hurts the player again must not lose the level twice.
     isDead = true;
-    if (EventManager* bus = MainManager::ExistingBus()) bus->InvokeEvent(EventTypes::LevelFail, nullptr);
+    if (EventManager* bus = Orbek::Managers::ExistingBus()) bus->InvokeEvent(EventTypes::LevelFail, nullptr);
     if (GameParameters* parameters = GameParameters::TryInstance()) parameters->SetGameState(GameState::Fail);
     if (platform::Animator* animator = anim.Get()) animator->SetTrigger("Die");
 }

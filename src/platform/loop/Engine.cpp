@@ -8,6 +8,7 @@
 #include "platform/base/Random.h"
 #include "platform/loop/Time.h"
 #include "platform/loop/internal/EngineSystems.h"
+#include "platform/loop/internal/LiveSet.h"
 #include "platform/objects/Behaviour.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/SceneObject.h"
@@ -56,12 +57,18 @@ Engine::CurrentMark::CurrentMark(Engine* engine) {
 }
 
 Engine::Engine(EngineConfig config)
-    : currentMark_(this), systems_(std::make_unique<EngineSystems>()), config_(config), scenes_(*this) {
+    : currentMark_(this),
+      systems_(std::make_unique<EngineSystems>()),
+      config_(config),
+      scenes_(*this),
+      live_(std::make_unique<LiveSet>()) {
     Time::state_ = Time::State{};
     Random::Seed(config_.seed);
     for (auto reset : RunResets()) reset();
     lastFrame_ = std::chrono::steady_clock::now();
 }
+
+std::size_t Engine::LiveBehaviourCount() const { return live_->Count(); }
 
 Engine::~Engine() {
     Shutdown();
@@ -241,7 +248,7 @@ void Engine::RunFrame() {
         // After every other callback: a destroy waits until the whole frame is done with the object.
         Mark(FrameStep::Destroys);
         ApplyPendingDestroys();
-        live_.Compact();
+        live_->Compact();
         // Last, so the frame's writes are committed together.
         Mark(FrameStep::PrefsFlush);
         FlushPreferences();
@@ -283,8 +290,8 @@ void Engine::RunFixedSteps() {
 template <class Callback>
 void Engine::RunFramePass(FrameStep step, unsigned callback, const char* what, Callback callbackOf) {
     Mark(step);
-    live_.Pass(callback,
-               [what, &callbackOf](Behaviour& b) { Contain(&b, what, [&b, &callbackOf] { callbackOf(b); }); });
+    live_->Pass(callback,
+                [what, &callbackOf](Behaviour& b) { Contain(&b, what, [&b, &callbackOf] { callbackOf(b); }); });
 }
 
 void Engine::FlushPreferences() {
@@ -294,7 +301,7 @@ void Engine::FlushPreferences() {
 template <class F>
 void Engine::BroadcastToLive(const char* what, F&& call) {
     ScratchIds ids;
-    live_.CollectIds(*ids);
+    live_->CollectIds(*ids);
     for (ObjectId id : *ids) {
         if (auto* b = ObjectRegistry::ResolveAs<Behaviour>(id)) Contain(b, what, [b, &call] { call(*b); });
     }
@@ -310,7 +317,7 @@ void Engine::RunPendingStarts() {
             auto* b = ObjectRegistry::ResolveAs<Behaviour>(scratchIds_[i]);
             if (!b || b->started_ || !b->live_) continue;  // a dormant one is queued again when it goes live
             b->started_ = true;
-            live_.MarkStarted(*b);
+            live_->MarkStarted(*b);
             Contain(b, "OnStart", [b] { b->OnStart(); });
         }
         scratchIds_.clear();
@@ -318,11 +325,11 @@ void Engine::RunPendingStarts() {
 }
 
 void Engine::GoLive(Behaviour& b) {
-    live_.GoLive(b);
+    live_->GoLive(b);
     if (!b.started_) pendingStart_.push_back(b.Id());
 }
 
-void Engine::GoDormant(Behaviour& b) { live_.GoDormant(b); }
+void Engine::GoDormant(Behaviour& b) { live_->GoDormant(b); }
 
 void Engine::RefreshBehaviour(Behaviour& behaviour) {
     Handle<Behaviour> handle(behaviour);
@@ -622,7 +629,7 @@ void Engine::Shutdown() {
     routines_.StopAll();
     timers_.Clear();
     pendingStart_.clear();
-    live_.Clear();
+    live_->Clear();
     for (auto& list : hooks_) list.clear();
     shutDown_ = true;
 }

@@ -13,7 +13,6 @@
 
 #include "platform/loop/RoutineScheduler.h"
 #include "platform/loop/TimerQueue.h"
-#include "platform/loop/internal/LiveSet.h"
 #include "platform/objects/CallbackScope.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/ObjectId.h"
@@ -27,6 +26,7 @@ class ObjectTree;
 class SceneObject;
 
 class EngineSystems;
+class LiveSet;
 
 // Where the application plugs into a frame: its renderer draws at the render step.
 enum class FramePhase { Render, Count };
@@ -174,7 +174,7 @@ public:
     bool QuitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
 
-    std::size_t LiveBehaviourCount() const { return live_.Count(); }
+    std::size_t LiveBehaviourCount() const;
 
     // Runs `call` inside a containment point: anything it throws is logged as an error naming the
     // target and `what`, and goes no further. The target's id and type are taken before the call,
@@ -279,7 +279,7 @@ private:
     SceneManager scenes_;
     TimerQueue timers_;
     RoutineScheduler routines_;
-    LiveSet live_;
+    std::unique_ptr<LiveSet> live_;
     std::vector<ObjectId> pendingStart_;
     std::vector<ObjectId> pendingDestroy_;
     std::array<std::vector<std::function<void()>>, static_cast<std::size_t>(FramePhase::Count)> hooks_;

@@ -35,7 +35,8 @@ Template::Template(std::string path, std::unique_ptr<ObjectTree> tree, ContentLi
 
 Template::~Template() = default;
 
-Handle<SceneObject> Template::Build(Scene* scene, const ObjectTree::Placement& placement) const {
+template <class Placement>
+Handle<SceneObject> Template::Build(Scene* scene, const Placement& placement) const {
     if (g_runaway) {
         throw PlatformError("Instantiating template " + path_ +
                             " refused: a chain of instantiations went deeper than " +

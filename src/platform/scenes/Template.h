@@ -8,10 +8,10 @@
 
 #include "platform/objects/Handle.h"
 #include "platform/objects/Object.h"
-#include "platform/scenes/internal/ObjectTree.h"
 
 namespace platform {
 
+class ObjectTree;
 class ContentLibrary;
 class Scene;
 class SceneObject;
@@ -48,7 +48,9 @@ public:
     Handle<SceneObject> Instantiate(Transform& parent, bool worldPositionStays = false) const;
 
 private:
-    Handle<SceneObject> Build(Scene* scene, const ObjectTree::Placement& placement) const;
+    // ObjectTree::Placement, kept out of this header with the rest of the tree.
+    template <class Placement>
+    Handle<SceneObject> Build(Scene* scene, const Placement& placement) const;
 
     std::string path_;
     std::unique_ptr<ObjectTree> tree_;
