@@ -50,7 +50,7 @@ bench: deps
 	cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DSTRONDEL_TESTS=OFF -DSTRONDEL_BENCH=ON
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target strondel_bench strondel
 	$(RELEASE_DIR)/strondel_bench
-	$(RELEASE_DIR)/strondel bench horde
+	$(RELEASE_DIR)/strondel bench horde --counts 250,1000,2000,4000,10000
 
 check: build
 	$(DEBUG_DIR)/strondel check

@@ -87,12 +87,24 @@ struct Horde {
     std::vector<glm::vec3> headings;
 };
 
+using Design = platform::CrowdBroadphase;
+
 // One physics step of the horde: moving every enemy's transform, then the step (colliders take
-// their transforms, Bullet's broadphase and contacts, the trigger pairs tested exactly, the
-// callbacks). Arguments: enemies, and whether enemy-enemy pairs are filtered out by layer.
+// their transforms, the broadphase and contacts, the trigger pairs tested exactly, the
+// callbacks). Arguments: enemies, whether enemy-enemy pairs are filtered out by layer, and where
+// the self-ignoring layer's colliders are kept: 0 the grid, 1 Bullet's tree searched on every
+// move, 2 Bullet's tree with the search deferred to one pass per step. Three cannon balls bounce
+// through the horde, so the grid's hand-over to Bullet near dynamic bodies is in the figure.
 void BM_PhysicsHordeStep(benchmark::State& state) {
     testsupport::TestWorld world;
+    platform::Physics::SetCrowdBroadphase(static_cast<Design>(state.range(2)));
     Horde horde(world, static_cast<int>(state.range(0)), state.range(1) != 0);
+    for (int i = 0; i < 3; ++i) {
+        platform::SceneObject& ball = world.Make("CannonBall");
+        ball.transform().SetPosition(horde.RandomSpot(3.0f + static_cast<float>(i)));
+        ball.AddComponent<platform::Rigidbody>()->velocity = {2.0f, 0.0f, 1.0f};
+        ball.AddComponent<platform::SphereCollider>()->radius = 0.3f;
+    }
     for (int i = 0; i < 200; ++i) {  // pools and pair lists grow to their steady size
         horde.Move();
         platform::Physics::Simulate(kStep);
@@ -109,10 +121,18 @@ void BM_PhysicsHordeStep(benchmark::State& state) {
     state.counters["triggerPairs"] = static_cast<double>(stats.triggerPairs);
 }
 BENCHMARK(BM_PhysicsHordeStep)
-    ->ArgNames({"enemies", "filtered"})
-    ->Args({2000, 1})
-    ->Args({2000, 0})
-    ->Args({10000, 1})
+    ->ArgNames({"enemies", "filtered", "design"})
+    ->Args({250, 1, 0})
+    ->Args({250, 1, 1})
+    ->Args({250, 1, 2})
+    ->Args({2000, 1, 0})
+    ->Args({2000, 1, 1})
+    ->Args({2000, 1, 2})
+    ->Args({2000, 0, 1})
+    ->Args({10000, 1, 0})
+    ->Args({10000, 1, 1})
+    ->Args({10000, 1, 2})
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);
 
 // An overlap-sphere query among the horde's colliders (enemies only, by mask), results in a kept
@@ -138,6 +158,12 @@ void BM_OverlapSphere(benchmark::State& state) {
                                                         static_cast<double>(state.iterations()));
     state.counters["hits"] = static_cast<double>(found) / static_cast<double>(queries);
 }
-BENCHMARK(BM_OverlapSphere)->ArgName("radius_tenths")->Arg(25)->Arg(34)->Arg(70)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverlapSphere)
+    ->ArgName("radius_tenths")
+    ->Arg(25)
+    ->Arg(34)
+    ->Arg(70)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

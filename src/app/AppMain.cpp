@@ -43,6 +43,10 @@ int AppMain::Run(const std::vector<std::string>& arguments, std::ostream& out, s
         if (options.command == "bench") return BenchCommand::Run(options, out, err);
         if (options.command == "play") {
             err << "strondel: play: no display; running headless with --autoplay instead\n";
+            if (!options.outPath.empty()) {
+                err << "strondel: play: with no display no frame is drawn, so " << options.outPath
+                    << " is not written (strondel screenshot --out draws off-screen)\n";
+            }
             options.headless = true;
             options.autoplay = true;
             if (!options.secondsGiven) options.seconds = 120.0;

@@ -1,10 +1,10 @@
 #include "app/BenchCommand.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
@@ -13,10 +13,12 @@
 
 #include <glm/vec3.hpp>
 
+#include "app/BenchSkills.h"
 #include "app/CheckCommand.h"
 #include "app/HeapCounter.h"
 #include "enemies/EnemyBase.h"
 #include "framework/MainManager.h"
+#include "platform/base/CpuClock.h"
 #include "platform/base/Log.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/content/ContentLibrary.h"
@@ -47,6 +49,7 @@ constexpr int kSettleFrames = 60 * 5;
 // After the spawn, before measuring: every agent has a destination, the field exists, Detour's
 // paths are found and the re-target timers have cycled.
 constexpr int kWarmupFrames = 120;
+constexpr int kSkillWarmupFrames = 60 * 12;
 // Where enemies appear: a ring around the player, inside the first level's 60 x 60 ground.
 constexpr float kRingInner = 6.0f;
 constexpr float kRingOuter = 26.0f;
@@ -77,6 +80,7 @@ struct RunResult {
     int hordeAgents = 0;
     int detourAgents = 0;
     Series frame, physics, navigation, behaviours;
+    Series frameWall;  // the same frames on the wall clock, for comparison
     double allocationsPerFrame = 0.0;
     bool playerDied = false;
 };
@@ -142,7 +146,7 @@ std::vector<platform::Handle<EnemyBase>> Spawn(int count, platform::SceneObject&
     return enemies;
 }
 
-RunResult RunChase(int count, int frames, bool horde) {
+RunResult RunChase(int count, int frames, bool horde, bool skills = false) {
     RunResult result;
     std::unique_ptr<platform::Prefs> prefs = platform::Prefs::InMemory();
     platform::Prefs::SetCurrent(prefs.get());
@@ -157,6 +161,13 @@ RunResult RunChase(int count, int frames, bool horde) {
             if (!hp) throw BenchError("the level's player has no PlayerHP");
             const platform::Handle<PlayerHP> health(hp);
             const std::vector<platform::Handle<EnemyBase>> enemies = Spawn(count, *player);
+            if (skills) {
+                try {
+                    BenchSkills::Give();
+                } catch (const std::runtime_error& e) {
+                    throw BenchError(e.what());
+                }
+            }
             // The player stands still; before every frame its health is set far above its maximum,
             // so no frame's hits can bring it to zero and the chase never ends. The hits land and
             // are counted as they would be.
@@ -168,11 +179,15 @@ RunResult RunChase(int count, int frames, bool horde) {
                 }
                 life->CurrentLife = kPlayerLife;
             };
-            for (int i = 0; i < kWarmupFrames; ++i) {
+            // Casting runs warm up until every skill has cast a few times, so the pools that
+            // grow with the number of enemies hit at once (routine frames, timers) are at size.
+            const int warmup = skills ? kWarmupFrames + kSkillWarmupFrames : kWarmupFrames;
+            for (int i = 0; i < warmup; ++i) {
                 heal();
                 engine.RunFrame();
             }
-            for (Series* s : {&result.frame, &result.physics, &result.navigation, &result.behaviours}) {
+            for (Series* s :
+                 {&result.frame, &result.physics, &result.navigation, &result.behaviours, &result.frameWall}) {
                 s->values.reserve(static_cast<std::size_t>(frames));
             }
             std::uint64_t allocations = 0;
@@ -180,14 +195,16 @@ RunResult RunChase(int count, int frames, bool horde) {
                 heal();
                 const double physicsBefore = platform::Physics::Stats().stepMilliseconds;
                 const std::uint64_t heapBefore = HeapCounter::Count();
-                const auto start = std::chrono::steady_clock::now();
+                const double wallStart = platform::WallMilliseconds();
+                const double start = platform::ThreadCpuMilliseconds();
                 engine.RunFrame();
-                const auto end = std::chrono::steady_clock::now();
+                const double total = platform::ThreadCpuMilliseconds() - start;
+                const double wall = platform::WallMilliseconds() - wallStart;
                 allocations += HeapCounter::Count() - heapBefore;
-                const double total = std::chrono::duration<double, std::milli>(end - start).count();
                 const double physics = platform::Physics::Stats().stepMilliseconds - physicsBefore;
                 const double navigation = platform::NavMesh::Stats().updateMilliseconds;
                 result.frame.values.push_back(total);
+                result.frameWall.values.push_back(wall);
                 result.physics.values.push_back(physics);
                 result.navigation.values.push_back(navigation);
                 result.behaviours.values.push_back(std::max(0.0, total - physics - navigation));
@@ -211,13 +228,48 @@ RunResult RunChase(int count, int frames, bool horde) {
 }
 
 std::string Row(int count, const char* mover, const RunResult& r) {
-    char line[256];
-    std::snprintf(line, sizeof line, "%7d  %-11s  %6.3f %6.3f  %6.3f %6.3f  %6.3f %6.3f  %6.3f %6.3f  %9s  %5d/%d\n",
+    char line[320];
+    std::snprintf(line, sizeof line,
+                  "%7d  %-11s  %6.3f %6.3f  %6.3f %6.3f  %6.3f %6.3f  %6.3f %6.3f  %9s  %5d/%d\n"
+                  "                       %6.3f %6.3f  (the frame on the wall clock)\n",
                   count, mover, r.frame.Median(), r.frame.P95(), r.physics.Median(), r.physics.P95(),
                   r.navigation.Median(), r.navigation.P95(), r.behaviours.Median(), r.behaviours.P95(),
                   HeapCounter::Counting() ? std::to_string(r.allocationsPerFrame).substr(0, 6).c_str() : "n/a",
-                  r.hordeAgents, r.detourAgents);
+                  r.hordeAgents, r.detourAgents, r.frameWall.Median(), r.frameWall.P95());
     return line;
+}
+
+// The 1, 5 and 15 minute load averages, or "unknown".
+std::string LoadAverage() {
+    double loads[3] = {0.0, 0.0, 0.0};
+    if (getloadavg(loads, 3) != 3) return "unknown";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f %.2f %.2f", loads[0], loads[1], loads[2]);
+    return text;
+}
+
+std::string JsonSeries(const Series& s) {
+    char text[96];
+    std::snprintf(text, sizeof text, "{\"median\": %.4f, \"p95\": %.4f}", s.Median(), s.P95());
+    return text;
+}
+
+// One line a script can read: the figures of one count on one navigation kind.
+std::string JsonLine(int count, const char* navigation, const RunResult& r) {
+    char allocations[32];
+    if (HeapCounter::Counting()) {
+        std::snprintf(allocations, sizeof allocations, "%.4f", r.allocationsPerFrame);
+    } else {
+        std::snprintf(allocations, sizeof allocations, "null");
+    }
+    return std::string("{\"enemies\": ") + std::to_string(count) + ", \"navigation\": \"" + navigation +
+           "\", \"clock\": \"thread-cpu\", \"frame\": " + JsonSeries(r.frame) +
+           ", \"physics\": " + JsonSeries(r.physics) + ", \"navigation_ms\": " + JsonSeries(r.navigation) +
+           ", \"behaviours\": " + JsonSeries(r.behaviours) + ", \"frameWall\": " + JsonSeries(r.frameWall) +
+           ", \"allocsPerFrame\": " + allocations + ", \"living\": " + std::to_string(r.enemies) +
+           ", \"hordeAgents\": " + std::to_string(r.hordeAgents) +
+           ", \"detourAgents\": " + std::to_string(r.detourAgents) +
+           ", \"playerDied\": " + (r.playerDied ? "true" : "false") + ", \"load\": \"" + LoadAverage() + "\"}\n";
 }
 
 }  // namespace
@@ -242,18 +294,33 @@ int BenchCommand::Run(const CommandLine::Options& options, std::ostream& out, st
         }
     }
     if (exitCode == 0) {
-        out << "strondel bench horde: the first level, " << options.benchFrames << " measured frames per run after "
-            << kWarmupFrames << " of warm-up, virtual clock at 60 frames per second, one thread\n"
-            << "milliseconds per frame (median p95); behaviours = the frame less physics and navigation;\n"
-            << "agents: on the flow field / on DetourCrowd\n\n"
-            << "enemies  navigation      frame         physics       navigation    behaviours   allocs/frame  agents\n";
+        const bool json = options.benchJson;
+        if (!json) {
+            out << "strondel bench horde: the first level, " << options.benchFrames << " measured frames per run after "
+                << kWarmupFrames << " of warm-up, virtual clock at 60 frames per second, one thread\n"
+                << "milliseconds of the thread's CPU time per frame (median p95), the frame's wall time below;\n"
+                << "behaviours = the frame less physics and navigation; agents: on the flow field / on DetourCrowd\n"
+                << "+skills: the horde with " << BenchSkills::kArea << " and " << BenchSkills::kDot
+                << " casting (no damage)\n"
+                << "load average at the start: " << LoadAverage() << "\n\n"
+                << "enemies  navigation      frame         physics       navigation    behaviours   allocs/frame  "
+                   "agents\n";
+        }
         std::vector<double> speedups;
         try {
             for (int count : options.benchCounts) {
                 const RunResult horde = RunChase(count, options.benchFrames, true);
                 const RunResult crowd = RunChase(count, options.benchFrames, false);
-                out << Row(count, "horde", horde) << Row(count, "DetourCrowd", crowd);
-                if (horde.playerDied || crowd.playerDied) out << "         (the player died during a run)\n";
+                const RunResult casting = RunChase(count, options.benchFrames, true, true);
+                if (json) {
+                    out << JsonLine(count, "horde", horde) << JsonLine(count, "DetourCrowd", crowd)
+                        << JsonLine(count, "+skills", casting);
+                } else {
+                    out << Row(count, "horde", horde) << Row(count, "DetourCrowd", crowd)
+                        << Row(count, "+skills", casting);
+                    if (horde.playerDied || crowd.playerDied || casting.playerDied)
+                        out << "         (the player died during a run)\n";
+                }
                 speedups.push_back(
                     horde.navigation.Median() > 0.0 ? crowd.navigation.Median() / horde.navigation.Median() : 0.0);
                 out.flush();
@@ -262,14 +329,14 @@ int BenchCommand::Run(const CommandLine::Options& options, std::ostream& out, st
             err << "strondel: bench: " << e.what() << '\n';
             exitCode = 2;
         }
-        if (exitCode == 0) {
+        if (exitCode == 0 && !json) {
             out << "\nnavigation, DetourCrowd / horde (medians):";
             for (std::size_t i = 0; i < speedups.size(); ++i) {
                 char item[64];
                 std::snprintf(item, sizeof item, " %d: %.1fx", options.benchCounts[i], speedups[i]);
                 out << item;
             }
-            out << '\n';
+            out << "\nload average at the end: " << LoadAverage() << '\n';
         }
     }
     platform::ContentLibrary::SetCurrent(nullptr);

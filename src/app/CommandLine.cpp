@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -23,7 +24,7 @@ const FlagRule kFlags[] = {
     {"--help", false, kAll},    {"--content", true, kAll},   {"--log-level", true, kAll}, {"--prefs", true, kRun},
     {"--seed", true, kRun},     {"--headless", false, kRun}, {"--autoplay", false, kRun}, {"--seconds", true, kRun},
     {"--speed", true, kRun},    {"--levels", true, kRun},    {"--script", true, kRun},    {"--out", true, kRun},
-    {"--frames", true, kBench}, {"--counts", true, kBench},
+    {"--frames", true, kBench}, {"--counts", true, kBench},  {"--json", false, kBench},
 };
 
 // The flags a command takes: the general help and check only the common ones; screenshot takes
@@ -39,11 +40,36 @@ constexpr long long kMaxBenchCount = 100000;
 
 [[noreturn]] void Fail(const std::string& message) { throw CommandLine::UsageError("strondel: " + message); }
 
+// A plain decimal number and nothing else: optional sign, digits with an optional fraction and
+// exponent. strtod and strtoll alone would also take "0x10", " 2", "inf" and "nan".
+bool IsDecimal(const std::string& text, bool whole) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t count = digits();
+    if (!whole && i < text.size() && text[i] == '.') {
+        ++i;
+        count += digits();
+    }
+    if (count == 0) return false;
+    if (!whole && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == text.size();
+}
+
 double ParseNumber(const std::string& flag, const std::string& text, double lo, double hi, const char* what) {
     char* end = nullptr;
     errno = 0;
     const double v = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || errno != 0 || !std::isfinite(v) || v < lo || v > hi) {
+    if (!IsDecimal(text, false) || end != text.c_str() + text.size() || errno != 0 || !std::isfinite(v) || v < lo ||
+        v > hi) {
         Fail("bad value for " + flag + ": '" + text + "' (" + what + ")");
     }
     return v;
@@ -59,7 +85,7 @@ long long ParseInteger(const std::string& flag, const std::string& text, long lo
     char* end = nullptr;
     errno = 0;
     const long long v = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || end != text.c_str() + text.size() || errno != 0 || v < lo || v > hi) {
+    if (!IsDecimal(text, true) || end != text.c_str() + text.size() || errno != 0 || v < lo || v > hi) {
         Fail("bad value for " + flag + ": '" + text + "' (" + what + ")");
     }
     return v;
@@ -80,6 +106,7 @@ CommandLine::Options CommandLine::Parse(const std::vector<std::string>& argument
             Fail("unknown command '" + options.command + "' (see strondel --help)");
         }
     }
+    std::vector<std::string> given;
     for (; i < arguments.size(); ++i) {
         std::string flag = arguments[i];
         std::string value;
@@ -106,6 +133,11 @@ CommandLine::Options CommandLine::Parse(const std::vector<std::string>& argument
             Fail("unknown flag '" + flag + "'" + where + " (see " + see + ")");
         }
         if (!rule->takesValue && hasValue) Fail(flag + " takes no value");
+        // A second value would silently replace the first: say which one is meant.
+        if (flag != "--help") {
+            if (std::find(given.begin(), given.end(), flag) != given.end()) Fail(flag + " is given twice");
+            given.push_back(flag);
+        }
         if (rule->takesValue && !hasValue) {
             if (i + 1 >= arguments.size()) Fail(flag + " needs a value");
             value = arguments[++i];
@@ -147,6 +179,8 @@ CommandLine::Options CommandLine::Parse(const std::vector<std::string>& argument
         } else if (flag == "--out") {
             if (value.empty()) Fail("bad value for --out: '' (a PNG file path)");
             options.outPath = value;
+        } else if (flag == "--json") {
+            options.benchJson = true;
         } else if (flag == "--frames") {
             options.benchFrames =
                 static_cast<int>(ParseInteger(flag, value, 1, 1000000, "a positive number of frames"));
@@ -217,19 +251,20 @@ std::string CommandLine::CommandHelp(const std::string& command) {
                "  --log-level L      debug, info, warning, error or off\n";
     }
     if (command == "bench") {
-        return "usage: strondel bench horde [--frames N] [--counts A,B,...] [--content DIR] [--log-level L]\n"
+        return "usage: strondel bench horde [--frames N] [--counts A,B,...] [--json] [--content DIR] [--log-level L]\n"
                "\n"
                "horde: boots the game headless on the virtual clock (in-memory preferences, seed 1) to the\n"
                "first level, stops its waves, spawns each count of enemies through the enemy pool on the mesh\n"
                "around the player, who stands still with its health set far above any frame's damage before\n"
                "every frame, lets them chase it for two seconds and then measures N frames: the whole frame,\n"
                "the physics steps, the navigation update and the behaviours (the rest), median and p95 in\n"
-               "milliseconds, and heap allocations per frame. Each count runs again with the horde off (every agent on "
-               "plain\n"
-               "DetourCrowd) as the navigation reference. Prints one table on stdout.\n"
+               "milliseconds of the thread's CPU time (wall time beside the frame), and heap allocations per\n"
+               "frame. Each count runs again with the horde off (every agent on plain DetourCrowd) as the\n"
+               "navigation reference. Prints one table on stdout, with the load average at the start and end.\n"
                "\n"
                "  --frames N         measured frames per run (default 600)\n"
                "  --counts A,B,...   enemy counts (default 250,1000,2000)\n"
+               "  --json             one JSON object per line (per count and navigation) instead of the table\n"
                "  --content DIR      the content folder (default: " +
                DefaultContentDir() +
                ")\n"
@@ -246,11 +281,12 @@ std::string CommandLine::CommandHelp(const std::string& command) {
         DefaultContentDir() +
         ")\n"
         "  --log-level L      debug, info, warning, error or off\n"
-        "  --autoplay         the autopilot plays (not built yet: accepted and ignored)\n"
+        "  --autoplay         the autopilot plays: it fetches materials, builds the track and the turret\n"
+        "                     stations, keeps away from enemies, and leaves each level by its panel's button\n"
         "  --speed X          at most X times real time, from 0.001 to 1000000 (default: as fast as\n"
         "                     the machine goes)\n"
-        "  --levels N         play until N levels are won (a driver wins each level a second after it\n"
-        "                     starts until the win panel exists); exit 1 if --seconds runs out first\n"
+        "  --levels N         play until N levels are won (by the autopilot or a script: only real wins\n"
+        "                     count); exit 1 if --seconds runs out first\n"
         "  --script FILE      drive the run with a scenario script (a JSON list of steps, see README);\n"
         "                     a bad script gives one line naming the step and exit 2\n";
     if (command == "play") {

@@ -37,6 +37,7 @@ public:
         std::string benchScenario;
         int benchFrames = 600;
         std::vector<int> benchCounts{250, 1000, 2000};
+        bool benchJson = false;  // one JSON object per line instead of the table
     };
 
     // The range of --speed: slower would make a frame's wait overflow the clock, faster means nothing.

@@ -1,6 +1,8 @@
 #include "app/GameSession.h"
 
+#include <filesystem>
 #include <ostream>
+#include <system_error>
 
 #include "app/CheckCommand.h"
 #include "platform/base/LogCapture.h"
@@ -49,9 +51,16 @@ int GameSession::Boot(std::ostream& err) {
         seconds_ = (script_->steps().empty() ? 0.0 : script_->steps().back().at) + kSecondsAfterScript;
     }
 
+    // Content that cannot be there is refused before the store is created or touched.
+    if (std::error_code ec; !std::filesystem::is_directory(options_.contentDir, ec)) {
+        err << "strondel: content error: " << options_.contentDir << ": not a folder\n";
+        return 2;
+    }
+
     // Counts from the start: opening the store may already warn (a damaged one is moved aside).
     logs_ = std::make_unique<platform::LogCapture>(kLogTail);
-    const std::string prefsPath = options_.prefsPath.empty() ? platform::Prefs::DefaultPath() : options_.prefsPath;
+    prefsPath_ = options_.prefsPath.empty() ? platform::Prefs::DefaultPath() : options_.prefsPath;
+    const std::string& prefsPath = prefsPath_;
     try {
         prefs_ = platform::Prefs::Open(prefsPath);
     } catch (const platform::PlatformError& e) {
@@ -84,7 +93,9 @@ int GameSession::Boot(std::ostream& err) {
 }
 
 void GameSession::RunFrame(const ScenarioScript::Host& host) {
-    if (script_) script_->RunDue(platform::Time::GameTimePrecise(), host);
+    // Steps follow the run's own clock, which goes on while the game stands still (a level-up
+    // pauses game time until a button is pressed, and a script must be able to press it).
+    if (script_) script_->RunDue(platform::Time::RealTimePrecise(), host);
     engine_->RunFrame();
 }
 
@@ -99,7 +110,7 @@ void GameSession::End() {
     if (prefs_) {
         platform::Prefs::SetCurrent(nullptr);
         // The last save may wait for another program's lock longer than a frame would.
-        prefs_->FlushBeforeQuit();
+        savedAtQuit_ = prefs_->FlushBeforeQuit() == platform::Prefs::QuitSave::Saved;
     }
 }
 

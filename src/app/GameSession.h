@@ -45,6 +45,10 @@ public:
     // Shuts the engine down and makes the last save (a failure is logged); the destructor does it
     // when not called.
     void End();
+    // After End: whether the last save reached the store (when not, the changes are kept beside it
+    // or, failing that, lost; an error said which).
+    bool savedAtQuit() const { return savedAtQuit_; }
+    const std::string& prefsPath() const { return prefsPath_; }
 
 private:
     CommandLine::Options options_;
@@ -56,6 +60,8 @@ private:
     std::unique_ptr<platform::ContentLibrary> content_;
     std::unique_ptr<platform::Engine> engine_;
     bool ended_ = false;
+    bool savedAtQuit_ = true;
+    std::string prefsPath_;
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ostream>
 #include <thread>
 
@@ -27,7 +28,7 @@ int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, 
     const double seconds = session.seconds();
     platform::Engine& engine = session.engine();
 
-    LevelProgress progress(err, options.levels);
+    LevelProgress progress(err, options.levels, options.autoplay);
     ScenarioScript::Host host;
     host.pressButton = [](const std::string& name) { return platform::UiButtons::PressByName(name); };
     int dumps = 0;
@@ -48,6 +49,13 @@ int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, 
     }
     const std::size_t frames = platform::Time::FrameCount() - firstFrame;
     const int levelsWon = progress.levelsWon();
+    {
+        char line[160];
+        std::snprintf(line, sizeof line, "strondel: run ended after %.1f s: %d %s won, %d lost, %d enemies killed\n",
+                      platform::Time::GameTimePrecise(), levelsWon, levelsWon == 1 ? "level" : "levels",
+                      progress.levelsLost(), progress.kills());
+        err << line;
+    }
     const std::string endState = StateDump::Json("end");
     const std::size_t scenesLoaded = engine.scenes().completedLoadCount();
     std::vector<std::string> scenesAtEnd;
@@ -65,7 +73,14 @@ int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, 
     summary["warnings"] = session.logs().CountLevel(platform::LogLevel::Warning);
     summary["errors"] = session.logs().CountLevel(platform::LogLevel::Error);
     summary["levelsWon"] = levelsWon;
+    summary["levelsLost"] = progress.levelsLost();
+    summary["kills"] = progress.kills();
     out << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    if (!session.savedAtQuit()) {
+        err << "strondel: run: the progress could not be saved to " << session.prefsPath()
+            << " at quit (see the error above)\n";
+        return 1;
+    }
     if (options.levels > 0 && levelsWon < options.levels) {
         err << "strondel: run: won " << levelsWon << " of " << options.levels << " levels in " << seconds << " s\n";
         return 1;

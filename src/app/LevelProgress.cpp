@@ -2,16 +2,26 @@
 
 #include <cstdio>
 
+#include "app/Autopilot.h"
 #include "app/StateDump.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/EventRunner.h"
 #include "framework/events/IntArgs.h"
 #include "framework/events/Listener.h"
+#include "hud/SkillButtonAssigner.h"
+#include "hud/SkillUpgradeButton.h"
 #include "levelflow/LevelManager.h"
+#include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/scenes/SceneManager.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/UiButton.h"
 #include "platform/ui/UiButtons.h"
+#include "play/GameParameters.h"
+#include "play/InGameManager.h"
 #include "play/WaveExecutor.h"
+#include "player/PlayerControl.h"
+#include "train/CraftController.h"
 
 namespace app {
 namespace {
@@ -32,7 +42,8 @@ int StoredLevel() {
 
 }  // namespace
 
-LevelProgress::LevelProgress(std::ostream& err, int levelsToWin) : err_(err), levelsToWin_(levelsToWin) {}
+LevelProgress::LevelProgress(std::ostream& err, int levelsToWin, bool autoplay)
+    : err_(err), levelsToWin_(levelsToWin), autoplay_(autoplay) {}
 
 LevelProgress::~LevelProgress() { Unhook(); }
 
@@ -42,6 +53,7 @@ void LevelProgress::Hook(MainManager& main) {
     bus->Register(EventTypes::LevelStart, Listener::Of<&LevelProgress::OnStarted>(this));
     bus->Register(EventTypes::LevelSuccess, Listener::Of<&LevelProgress::OnSuccess>(this));
     bus->Register(EventTypes::LevelFail, Listener::Of<&LevelProgress::OnFail>(this));
+    bus->Register(EventTypes::OnEnemyDeath, Listener::Of<&LevelProgress::OnEnemyDeath>(this));
     main_ = &main;
 }
 
@@ -53,6 +65,7 @@ void LevelProgress::Unhook() {
     bus->Unregister(EventTypes::LevelStart, Listener::Of<&LevelProgress::OnStarted>(this));
     bus->Unregister(EventTypes::LevelSuccess, Listener::Of<&LevelProgress::OnSuccess>(this));
     bus->Unregister(EventTypes::LevelFail, Listener::Of<&LevelProgress::OnFail>(this));
+    bus->Unregister(EventTypes::OnEnemyDeath, Listener::Of<&LevelProgress::OnEnemyDeath>(this));
     main_.Reset();
 }
 
@@ -63,11 +76,17 @@ void LevelProgress::Update() {
         return;
     }
     WatchPlay();
+    WatchStations();
     const double now = platform::Time::GameTimePrecise();
-    if (winAt_ >= 0.0 && now + 1e-9 >= winAt_) {
-        winAt_ = -1.0;
-        EventRunner::LevelSuccess();
-    } else if (press_) {
+    if (pilotOwed_) HandOverToAutopilot();
+    if (autoplay_ && !started_ && loadedAt_ >= 0.0 && now - loadedAt_ > kStartAfter) {
+        platform::UiButtons::PressByName(kStartButton);
+    }
+    if (autoplay_) {
+        const GameParameters* parameters = GameParameters::TryInstance();
+        if (parameters && parameters->State == GameState::LevelUp) ChooseSkill();
+    }
+    if (press_) {
         if (platform::UiButtons::PressByName(press_)) {
             press_ = nullptr;
         } else if (!pressReported_ && now - pressSince_ > kPanelPatience) {
@@ -79,7 +98,7 @@ void LevelProgress::Update() {
 }
 
 void LevelProgress::AwaitPanel(const char* button) {
-    if (levelsToWin_ <= 0) return;
+    if (levelsToWin_ <= 0 && !autoplay_) return;
     press_ = button;
     pressSince_ = platform::Time::GameTimePrecise();
     pressReported_ = false;
@@ -132,6 +151,88 @@ void LevelProgress::OnLoaded(EventArgs*) {
     }
     Line("loaded", StoredLevel());
     ++loadedLines_;
+    started_ = false;
+    loadedAt_ = platform::Time::GameTimePrecise();
+}
+
+void LevelProgress::OnEnemyDeath(EventArgs*) { ++kills_; }
+
+void LevelProgress::HandOverToAutopilot() {
+    pilotOwed_ = false;
+    MainManager* main = main_.Get();
+    const Orbek::Strondel::InGameManager* igm = main ? main->IGM.Get() : nullptr;
+    platform::SceneObject* player = igm ? igm->playerOBJ.Get() : nullptr;
+    PlayerControl* control = player ? player->GetComponent<PlayerControl>() : nullptr;
+    if (!control) {
+        err_ << "strondel: autoplay: the level has no player to play\n";
+        return;
+    }
+    Autopilot* pilot = player->GetComponent<Autopilot>();
+    if (!pilot) pilot = player->AddComponent<Autopilot>().Get();
+    if (pilot && (control = player->GetComponent<PlayerControl>())) control->SetInputAdapter(*pilot);
+}
+
+namespace {
+
+// The autopilot's taste: damage around the player first, then what keeps it alive.
+constexpr const char* kSkillPreference[] = {"SHOCK WAVE",     "POISON CLOUD",  "LIGHTNING RING", "FIRE CONE",
+                                            "NOVA EXPLOSION", "FLAME THROWER", "DAMAGE",         "HEALTH",
+                                            "FIELD DAMAGE",   "SPEED",         "FIRE RATE",      "SIDE GUNNER"};
+
+int Preference(const std::string& name) {
+    int rank = 0;
+    for (const char* preferred : kSkillPreference) {
+        if (name == preferred) return rank;
+        ++rank;
+    }
+    return rank;
+}
+
+}  // namespace
+
+void LevelProgress::ChooseSkill() {
+    platform::Engine* engine = platform::Engine::Current();
+    if (!engine) return;
+    SkillUpgradeButton* best = nullptr;
+    int bestRank = 0;
+    for (SkillButtonAssigner* panel : engine->scenes().FindObjectsOfType<SkillButtonAssigner>(false)) {
+        for (const auto& handle : panel->Buttons) {
+            SkillUpgradeButton* button = handle.Get();
+            if (!button || !button->gameObject().activeInHierarchy() || !button->Skill) continue;
+            const int rank = Preference(button->Skill->name);
+            if (!best || rank < bestRank) {
+                best = button;
+                bestRank = rank;
+            }
+        }
+    }
+    if (!best) return;
+    // Captured before the press: the choice runs game code that may end anything.
+    const std::string name = best->Skill->name;
+    const int level = best->Skill->Level + 1;
+    if (platform::UiButtons::Press(best->gameObject().GetComponent<platform::UiButton>())) {
+        ++skillsChosen_;
+        Line("skill chosen: " + name + " (level " + std::to_string(level) + ")", levelIndex_);
+    }
+}
+
+void LevelProgress::WatchStations() {
+    for (std::size_t i = 0; i < stations_.size(); ++i) {
+        const CraftController* station = stations_[i].Get();
+        if (!station || builtSeen_[i] || !station->unlocked) continue;
+        builtSeen_[i] = true;
+        int built = 0;
+        int total = 0;
+        for (std::size_t k = 0; k < stations_.size(); ++k) {
+            const CraftController* other = stations_[k].Get();
+            if (!other || other->turret != station->turret) continue;
+            ++total;
+            built += other->unlocked ? 1 : 0;
+        }
+        Line(std::string(station->turret ? "turret station " : "rail station ") + station->gameObject().GetName() +
+                 " built (" + std::to_string(built) + " of " + std::to_string(total) + ")",
+             levelIndex_);
+    }
 }
 
 void LevelProgress::OnStarted(EventArgs* args) {
@@ -147,33 +248,40 @@ void LevelProgress::OnStarted(EventArgs* args) {
     Line("started", levelIndex_);
     ++startedLines_;
     outcomeSeen_ = false;
+    started_ = true;
     press_ = nullptr;
     nextStatusAt_ = platform::Time::GameTimePrecise() + kStatusEvery;
-    if (levelsToWin_ > 0 && levelsWon_ >= levelsToWin_) {
-        nextStarted_ = true;
-    } else if (levelsToWin_ > 0) {
-        winAt_ = platform::Time::GameTimePrecise() + kWinAfter;
+    if (levelsToWin_ > 0 && levelsWon_ >= levelsToWin_) nextStarted_ = true;
+    pilotOwed_ = autoplay_;
+    stations_.clear();
+    builtSeen_.clear();
+    if (platform::Engine* engine = platform::Engine::Current()) {
+        for (CraftController* station : engine->scenes().FindObjectsOfType<CraftController>(true)) {
+            stations_.emplace_back(station);
+            // Stations a restored snapshot built are not news.
+            builtSeen_.push_back(station->unlocked);
+        }
     }
 }
 
 void LevelProgress::OnSuccess(EventArgs*) {
     nextStatusAt_ = -1.0;
-    ++levelsWon_;
-    Line("won", levelIndex_);
-    // Only a level's first outcome brings up a panel.
+    // Only a level's first outcome counts and brings up a panel.
     if (outcomeSeen_) return;
     outcomeSeen_ = true;
+    ++levelsWon_;
+    Line("won", levelIndex_);
     AwaitPanel(kNextLevelButton);
 }
 
 void LevelProgress::OnFail(EventArgs*) {
-    winAt_ = -1.0;
     nextStatusAt_ = -1.0;
-    const std::optional<float> health = StateDump::PlayerHealth();
-    if (health && *health <= 0.0f) Line("player died", levelIndex_);
-    Line("failed", levelIndex_);
     if (outcomeSeen_) return;
     outcomeSeen_ = true;
+    const std::optional<float> health = StateDump::PlayerHealth();
+    if (health && *health <= 0.0f) Line("player died", levelIndex_);
+    ++levelsLost_;
+    Line("failed", levelIndex_);
     AwaitPanel(kRestartButton);
 }
 

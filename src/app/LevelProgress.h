@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "framework/MainManager.h"
 #include "platform/objects/Handle.h"
@@ -10,23 +11,25 @@
 namespace Orbek::Managers::Events {
 class EventArgs;
 }
+class CraftController;
 
 namespace app {
 
 // Follows the level events of a headless run on the bus and prints a progress line on stderr for
 // each (loaded, started, won, failed, with the level index and scene name). With a number of levels
-// to win it also plays them as a player would leave a level: once the win panel has appeared it
-// presses its next-level button, once the fail panel has, its restart button (by name, so only
-// when the panel is fully shown and interactive); the panels and the transition do the rest. Until
-// the levels can be won by playing, it raises LevelSuccess a little after each LevelStart. During play it
-// also reports each wave's start and clearance, the living wave enemies and the player's health
-// every kStatusEvery game seconds, and the player's death.
+// to win, or with the autopilot, it also leaves each level as a player would: once the win panel
+// has appeared it presses its next-level button, once the fail panel has, its restart button (by
+// name, so only when the panel is fully shown and interactive); the panels and the transition do
+// the rest. Only real wins count. With the autopilot it puts the autopilot in the player's hands at
+// each level start and presses the start hint when a level waits for it. During play it also
+// reports each wave's start and clearance, each station built, the living wave enemies and the
+// player's health every kStatusEvery game seconds, and the player's death.
 //
 // It hooks on the bus once the main manager has one and unhooks when destroyed; Update() runs
 // between frames, so nothing it raises runs inside another callback.
 class LevelProgress {
 public:
-    LevelProgress(std::ostream& err, int levelsToWin);
+    LevelProgress(std::ostream& err, int levelsToWin, bool autoplay = false);
     ~LevelProgress();
     LevelProgress(const LevelProgress&) = delete;
     LevelProgress& operator=(const LevelProgress&) = delete;
@@ -34,11 +37,15 @@ public:
     void Update();
 
     int levelsWon() const { return levelsWon_; }
+    int levelsLost() const { return levelsLost_; }
+    int kills() const { return kills_; }
+    int skillsChosen() const { return skillsChosen_; }
     // Every level asked for is won and the next one has started.
     bool Done() const { return levelsToWin_ > 0 && levelsWon_ >= levelsToWin_ && nextStarted_; }
 
-    // Game seconds from a level's start to the win the driver raises.
-    static constexpr double kWinAfter = 1.0;
+    // Game seconds a loaded level may wait for its start before the driver presses the start hint.
+    static constexpr double kStartAfter = 2.0;
+    static constexpr const char* kStartButton = "TutorialTap";
     // Game seconds after the outcome past which a panel that never became pressable is reported.
     static constexpr double kPanelPatience = 10.0;
     static constexpr const char* kNextLevelButton = "NextLevelButton";
@@ -51,6 +58,15 @@ private:
     void OnStarted(Orbek::Managers::Events::EventArgs* args);
     void OnSuccess(Orbek::Managers::Events::EventArgs* args);
     void OnFail(Orbek::Managers::Events::EventArgs* args);
+    void OnEnemyDeath(Orbek::Managers::Events::EventArgs* args);
+    // The autopilot takes the player's input (once per level, between frames).
+    void HandOverToAutopilot();
+    // The level-up offer is up (state LevelUp): presses the panel's button whose skill comes first
+    // in kSkillPreference (the first shown button when none is listed), as a player would, and
+    // says which.
+    void ChooseSkill();
+    // Rail and turret stations built since the last look.
+    void WatchStations();
     void Line(const std::string& what, int levelIndex);
     void AwaitPanel(const char* button);
     // Wave starts and clearances, and the periodic status, read from the level between frames.
@@ -60,7 +76,16 @@ private:
 
     std::ostream& err_;
     int levelsToWin_;
+    bool autoplay_;
     int levelsWon_ = 0;
+    int levelsLost_ = 0;
+    int kills_ = 0;
+    int skillsChosen_ = 0;
+    bool pilotOwed_ = false;
+    bool started_ = false;
+    double loadedAt_ = -1.0;
+    std::vector<platform::Handle<CraftController>> stations_;
+    std::vector<bool> builtSeen_;
     int levelIndex_ = 0;
     bool nextStarted_ = false;
     bool outcomeSeen_ = false;
@@ -68,9 +93,8 @@ private:
     int startedLines_ = 0;
     int loadedLinesOwed_ = 0;
     platform::Handle<Orbek::Managers::MainManager> main_;
-    // The driver's next step: raise the win at winAt_ (< 0: none), or press `press_` once its
-    // panel lets it (pressSince_ is when the outcome came).
-    double winAt_ = -1.0;
+    // The driver's next step: press `press_` once its panel lets it (pressSince_ is when the
+    // outcome came).
     const char* press_ = nullptr;
     double pressSince_ = 0.0;
     bool pressReported_ = false;

@@ -227,6 +227,10 @@ bool PlayCommand::DisplayPresent() { return std::getenv("DISPLAY") || std::geten
 
 int PlayCommand::Run(const CommandLine::Options& options, std::ostream& out, std::ostream& err) {
     std::string error;
+    if (!options.outPath.empty() && !PngFile::CanWrite(options.outPath, error)) {
+        err << "strondel: play: cannot write " << options.outPath << ": " << error << '\n';
+        return 1;
+    }
     GlWindow::Config config;
     std::unique_ptr<GlWindow> window = GlWindow::Open(config, error);
     std::unique_ptr<Renderer> renderer = window ? Renderer::Create(*window, error) : nullptr;

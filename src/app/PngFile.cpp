@@ -1,6 +1,11 @@
 #include "app/PngFile.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -22,6 +27,32 @@ bool PngFile::Read(const std::string& path, int& width, int& height, std::vector
     rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     std::memcpy(rgba.data(), data, rgba.size());
     stbi_image_free(data);
+    return true;
+}
+
+bool PngFile::CanWrite(const std::string& path, std::string& error) {
+    std::error_code ec;
+    const std::filesystem::path file(path);
+    if (path.empty() || path.back() == '/' || std::filesystem::is_directory(file, ec)) {
+        error = "it is a folder";
+        return false;
+    }
+    if (std::filesystem::exists(file, ec)) {
+        if (::access(path.c_str(), W_OK) != 0) {
+            error = std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(folder, ec)) {
+        error = "its folder " + folder.string() + " does not exist";
+        return false;
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        error = "its folder " + folder.string() + " cannot take files: " + std::strerror(errno);
+        return false;
+    }
     return true;
 }
 

@@ -27,6 +27,7 @@
 #include "platform/objects/SceneObject.h"
 #include "platform/rendering/ParticleList.h"
 #include "platform/rendering/RenderList.h"
+#include "platform/rendering/WorldLabelList.h"
 #include "platform/scenes/Scene.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/ui/UiDrawList.h"
@@ -301,6 +302,7 @@ struct Renderer::Gl {
     };
     Mesh meshes[kMeshKinds];
     platform::RenderList renderList;
+    platform::WorldLabelList labels;
     platform::UiDrawList uiList;
     bool imgui = false;
 
@@ -516,6 +518,34 @@ void Renderer::DrawParticles(const glm::mat4& viewProjection, const glm::mat4& v
     glDisable(GL_BLEND);
 }
 
+// Over the shapes and under the UI, all in the one background draw list (one draw call for the
+// font's texture); the list comes farthest first, so nearer labels cover farther ones.
+void Renderer::DrawWorldLabels(ImDrawList& draw, float screenH) {
+    ImFont* font = ImGui::GetFont();
+    for (const platform::WorldLabelItem& item : gl_->labels.items()) {
+        const float size = item.pixelSize;
+        const ImVec2 anchor(item.screen.x, screenH - item.screen.y);
+        if (!item.text.empty()) {
+            const char* begin = item.text.data();
+            const char* end = begin + item.text.size();
+            const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end);
+            const ImVec2 at(anchor.x - 0.5f * extent.x, anchor.y - 0.5f * extent.y);
+            // A dark edge keeps light text readable over light ground.
+            const float edge = std::max(1.0f, size / 16.0f);
+            const ImU32 shadow = IM_COL32(0, 0, 0, static_cast<int>(200.0f * std::clamp(item.color.w, 0.0f, 1.0f)));
+            draw.AddText(font, size, ImVec2(at.x + edge, at.y + edge), shadow, begin, end);
+            draw.AddText(font, size, at, Colour(item.color), begin, end);
+        }
+        if (item.bar >= 0.0f) {
+            const float halfWidth = 2.0f * size;
+            const ImVec2 min(anchor.x - halfWidth, anchor.y + 0.5f * size);
+            const ImVec2 max(anchor.x + halfWidth, min.y + 0.5f * size);
+            draw.AddRectFilled(min, max, IM_COL32(20, 20, 20, 200));
+            draw.AddRectFilled(min, ImVec2(min.x + (max.x - min.x) * item.bar, max.y), Colour(item.color));
+        }
+    }
+}
+
 void Renderer::Draw() {
     const auto start = std::chrono::steady_clock::now();
     Gl& gl = *gl_;
@@ -567,6 +597,8 @@ void Renderer::Draw() {
     // Screen pixels are y up; ImGui's are y down.
     auto topLeft = [screenH](const platform::ScreenRect& r) { return ImVec2(r.min.x, screenH - r.max.y); };
     auto bottomRight = [screenH](const platform::ScreenRect& r) { return ImVec2(r.max.x, screenH - r.min.y); };
+    gl.labels.Build(view, projection, w, h);
+    DrawWorldLabels(*draw, screenH);
     gl.uiList.Build(w, h);
     for (const platform::UiDrawItem& item : gl.uiList.items()) {
         const ImU32 colour = Colour(item.color);

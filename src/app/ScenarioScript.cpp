@@ -171,6 +171,42 @@ std::function<std::unique_ptr<EventArgs>()> ReadRecord(const Json& json, const s
     return make;
 }
 
+// The record type each event's raisers and listeners use, where it is known; a script raising one
+// of these with another type would be heard by nobody.
+const char* RecordTypeOf(EventTypes event) {
+    switch (event) {
+        case EventTypes::LevelStart:
+        case EventTypes::ChangeCam:
+        case EventTypes::OnPassiveSkillAdded:
+            return "IntArgs";
+        case EventTypes::VibrationChange:
+        case EventTypes::LoadSceneStart:
+        case EventTypes::TurretModeActivated:
+        case EventTypes::TurretModeDeactivated:
+            return "BoolArgs";
+        case EventTypes::CurrencyEarned:
+        case EventTypes::CurrencySpent:
+            return "CurrencyArgs";
+        case EventTypes::OnStationary:
+        case EventTypes::OnHoldStart:
+        case EventTypes::OnHoldFinish:
+            return "Vector3Args";
+        case EventTypes::LevelLoaded:
+            return "LevelLoadedArgs";
+        case EventTypes::OnXPPickUp:
+            return "XPGainArgs";
+        case EventTypes::OnEnemyDeath:
+            return "EnemyArg";
+        case EventTypes::OnChapterBarUpdate:
+        case EventTypes::OnXPBarUpdate:
+            return "ProgressUpdateArgs";
+        case EventTypes::OnGameStateChanged:
+            return "GameStateArg";
+        default:
+            return nullptr;
+    }
+}
+
 ScenarioScript::Step ReadStep(const Json& json, std::size_t index, const std::string& file) {
     const std::string where = "script " + file + ": step " + std::to_string(index);
     if (!json.is_object()) throw ScenarioScript::Error(where + ": a step must be an object");
@@ -208,7 +244,15 @@ ScenarioScript::Step ReadStep(const Json& json, std::size_t index, const std::st
             std::int64_t value = 0;
             if (!types || !types->FindValue(name, value)) r.Fail("unknown event \"" + name + "\"");
             step.event = static_cast<EventTypes>(value);
-            if (r.Has("record")) step.record = ReadRecord(r.Get("record"), where);
+            if (r.Has("record")) {
+                const Json& record = r.Get("record");
+                step.record = ReadRecord(record, where);
+                const char* expected = RecordTypeOf(step.event);
+                const std::string given = record.at("type").get<std::string>();
+                if (expected && given != expected) {
+                    r.Fail("event \"" + name + "\" takes a " + expected + " record, not " + given);
+                }
+            }
             break;
         }
         case A::SetPref: {
@@ -252,29 +296,87 @@ ScenarioScript ScenarioScript::Load(const std::string& path) {
     return Parse(text, path);
 }
 
-ScenarioScript ScenarioScript::Parse(std::string_view text, const std::string& fileName) {
-    // A script is a flat list of small objects: anything nested deeper is refused while parsing,
-    // before it can exhaust the stack.
-    int depth = 0;
-    bool tooDeep = false;
-    const Json::parser_callback_t limit = [&](int, Json::parse_event_t event, Json&) {
-        if (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) {
-            if (++depth > kMaxJsonDepth) tooDeep = true;
-        } else if (event == Json::parse_event_t::object_end || event == Json::parse_event_t::array_end) {
-            --depth;
+namespace {
+
+// A first pass over the text that builds nothing: refuses nesting deeper than kMaxJsonDepth (before
+// it can exhaust the stack), a member given twice in one step (the parser would keep the last one
+// silently) and more than kMaxSteps steps. Linear, unlike a parse with a callback, which scans the
+// list built so far after every step.
+class ScriptShape final : public nlohmann::json_sax<Json> {
+public:
+    std::string problem;  // empty while the shape is fine
+    std::size_t steps = 0;
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override {
+        if (!Open()) return false;
+        keys_.emplace_back();
+        return true;
+    }
+    bool key(string_t& key) override {
+        if (!keys_.back().insert(key).second) {
+            problem = (steps > 0 ? "step " + std::to_string(steps) + ": " : std::string()) + "member \"" + key +
+                      "\" is given twice";
+            return false;
         }
-        return !tooDeep;
-    };
+        return true;
+    }
+    bool end_object() override {
+        keys_.pop_back();
+        --depth_;
+        return true;
+    }
+    bool start_array(std::size_t) override { return Open(); }
+    bool end_array() override {
+        --depth_;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    // A value directly in the top list is a step.
+    bool Value() { return depth_ != 1 || CountStep(); }
+    bool Open() {
+        if (depth_ == 1 && !CountStep()) return false;
+        if (++depth_ > kMaxJsonDepth) {
+            problem = "nested deeper than " + std::to_string(kMaxJsonDepth);
+            return false;
+        }
+        return true;
+    }
+    bool CountStep() {
+        if (++steps > ScenarioScript::kMaxSteps) {
+            problem = "more than " + std::to_string(ScenarioScript::kMaxSteps) + " steps";
+            return false;
+        }
+        return true;
+    }
+
+    int depth_ = 0;
+    std::vector<std::set<std::string>> keys_;
+};
+
+}  // namespace
+
+ScenarioScript ScenarioScript::Parse(std::string_view text, const std::string& fileName) {
+    ScriptShape shape;
+    const bool shapeOk = Json::sax_parse(text.begin(), text.end(), &shape);
+    if (!shape.problem.empty()) throw Error("script " + fileName + ": " + shape.problem);
     Json json;
     try {
-        json = Json::parse(text.begin(), text.end(), limit);
+        json = Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {
-        if (tooDeep) throw Error("script " + fileName + ": nested deeper than " + std::to_string(kMaxJsonDepth));
         std::string what = e.what();
         if (const auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
         throw Error("script " + fileName + ": not valid JSON: " + what);
     }
-    if (tooDeep) throw Error("script " + fileName + ": nested deeper than " + std::to_string(kMaxJsonDepth));
+    if (!shapeOk) throw Error("script " + fileName + ": not valid JSON");
     if (!json.is_array()) throw Error("script " + fileName + ": must be a JSON list of steps");
     ScenarioScript script;
     script.file_ = fileName;

@@ -70,6 +70,9 @@ public:
         std::function<void()> dump;
     };
 
+    // The most steps a script may hold.
+    static constexpr std::size_t kMaxSteps = 100000;
+
     // Throws Error.
     static ScenarioScript Load(const std::string& path);
     static ScenarioScript Parse(std::string_view text, const std::string& fileName);

@@ -10,6 +10,7 @@
 
 #include "app/GameSession.h"
 #include "app/GlWindow.h"
+#include "app/LevelProgress.h"
 #include "app/PngFile.h"
 #include "app/Renderer.h"
 #include "app/StateDump.h"
@@ -28,6 +29,11 @@ constexpr int kDrawnFrames = 10;
 
 int ScreenshotCommand::Run(const CommandLine::Options& options, std::ostream& out, std::ostream& err) {
     std::string error;
+    // Checked first: a run of any length that can only fail at its end is wasted.
+    if (!PngFile::CanWrite(options.outPath, error)) {
+        err << "strondel: screenshot: cannot write " << options.outPath << ": " << error << '\n';
+        return 1;
+    }
     GlWindow::Config config;
     config.width = kWidth;
     config.height = kHeight;
@@ -52,6 +58,8 @@ int ScreenshotCommand::Run(const CommandLine::Options& options, std::ostream& ou
     int dumps = 0;
     host.dump = [&] { out << StateDump::Json("dump " + std::to_string(++dumps)) << '\n'; };
 
+    // With --autoplay the autopilot plays the picture's minutes, as in a headless run.
+    LevelProgress progress(err, 0, options.autoplay);
     const double seconds = session.seconds();
     const double frameStep = 1.0 / 60.0;
     const double drawFrom = seconds - frameStep * kDrawnFrames;
@@ -61,6 +69,7 @@ int ScreenshotCommand::Run(const CommandLine::Options& options, std::ostream& ou
     int drawn = 0;
     while (platform::Time::RealTimePrecise() + 1e-9 < seconds && !session.engine().QuitRequested()) {
         const auto start = std::chrono::steady_clock::now();
+        progress.Update();
         session.RunFrame(host);
         const auto simulated = std::chrono::steady_clock::now();
         simulationMs += std::chrono::duration<double, std::milli>(simulated - start).count();

@@ -4,14 +4,23 @@
 
 #include "currency/CurrencyManager.h"
 #include "framework/MainManager.h"
+#include "hud/SkillButtonAssigner.h"
+#include "hud/SkillUpgradeButton.h"
 #include "levelflow/LevelManager.h"
+#include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/scenes/SceneManager.h"
 #include "platform/store/Prefs.h"
 #include "play/ChapterWaveFormation.h"
 #include "play/GameParameters.h"
 #include "play/InGameManager.h"
 #include "play/WaveExecutor.h"
+#include "player/CollectableControler.h"
 #include "player/PlayerHP.h"
+#include "skills/SkillContainer.h"
+#include "train/CraftController.h"
+#include "train/RailController.h"
+#include "train/TrainMove.h"
 
 namespace app {
 
@@ -80,8 +89,52 @@ std::string StateDump::Json(const std::string& label) {
     const Orbek::Strondel::InGameManager* igm = main ? main->IGM.Get() : nullptr;
     const auto* counter = igm ? igm->ExperienceCounter.Get() : nullptr;
     const std::optional<float> health = PlayerHealth();
+    const platform::SceneObject* player = igm ? igm->playerOBJ.Get() : nullptr;
+    const auto* stack = player ? player->GetComponent<CollectableControler>() : nullptr;
+    auto point = [](const glm::vec3& p) { return Json::array({p.x, p.y, p.z}); };
     dump["player"] = {{"health", health ? Json(*health) : Json(nullptr)},
-                      {"level", counter ? Json(counter->GetLevel()) : Json(nullptr)}};
+                      {"level", counter ? Json(counter->GetLevel()) : Json(nullptr)},
+                      {"position", player ? point(player->transform().position()) : Json(nullptr)},
+                      {"carried", stack ? Json(stack->collectables.size()) : Json(nullptr)}};
+
+    // The train, the rails opened ("RailCount" as the level counts it) and the stations built.
+    platform::Engine* engine = platform::Engine::Current();
+    const TrainMove* train = engine && igm ? engine->scenes().FindObjectOfType<TrainMove>() : nullptr;
+    dump["train"] = train ? Json{{"position", point(train->transform().position())},
+                                 {"moving", train->canmove},
+                                 {"speed", train->speed}}
+                          : Json(nullptr);
+    const RailController* rails = engine && igm ? engine->scenes().FindObjectOfType<RailController>() : nullptr;
+    dump["railCount"] = rails ? Json(rails->counter) : Json(nullptr);
+    Json built = Json::array();
+    if (engine && igm) {
+        for (const CraftController* station : engine->scenes().FindObjectsOfType<CraftController>(true)) {
+            if (station->unlocked) built.push_back(station->gameObject().GetName());
+        }
+    }
+    dump["stationsBuilt"] = igm ? std::move(built) : Json(nullptr);
+
+    dump["timeScale"] = platform::Time::TimeScale();
+    // What the level-up panel offers right now (its shown buttons, in order), and what is owned.
+    Json offer = Json::array();
+    if (platform::Engine* engine = platform::Engine::Current()) {
+        for (const SkillButtonAssigner* panel : engine->scenes().FindObjectsOfType<SkillButtonAssigner>(false)) {
+            for (const auto& handle : panel->Buttons) {
+                const SkillUpgradeButton* button = handle.Get();
+                if (button && button->gameObject().activeInHierarchy() && button->Skill)
+                    offer.push_back(button->Skill->name);
+            }
+        }
+    }
+    dump["offer"] = std::move(offer);
+    Json skills = Json::array();
+    if (const SkillContainer* container = SkillContainer::TryInstance()) {
+        for (const auto& skill : container->activeSkills)
+            if (skill) skills.push_back({{"name", skill->name}, {"level", skill->Level}, {"active", true}});
+        for (const auto& skill : container->PassiveSkills)
+            if (skill) skills.push_back({{"name", skill->name}, {"level", skill->Level}, {"active", false}});
+    }
+    dump["skills"] = std::move(skills);
 
     Json currencies = Json::array();
     if (const Orbek::Managers::CurrencyManager* manager = main ? main->CurrencyManager() : nullptr) {

@@ -9,8 +9,9 @@ namespace app {
 
 // The state of a run as one JSON object, for scenario dumps and the end of a headless run: the game
 // state, the stored "Level", the current level's scene, the wave, the living enemies, the player's
-// health and level, the currencies and every preference. Figures the level has no source for (no
-// wave executor or player health in it) are null.
+// health, level, position and carried stack, the train's position, the rails opened ("RailCount"
+// as the level counts it), the stations built, the currencies and every preference. Figures the level has no source for
+// (no wave executor or player health in it) are null.
 class StateDump {
 public:
     // One line of JSON, without the newline. `label` names the dump ("end", or the script step).

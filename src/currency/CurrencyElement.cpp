@@ -14,13 +14,19 @@
 
 namespace Orbek::Managers::Currencies {
 
+void CurrencyElement::OnAwake() {
+    if (!meshRenderer) meshRenderer = GetComponent<platform::MeshRenderer>();
+}
+
 void CurrencyElement::Fly() {
     if (collected) return;
     collected = true;
+    // Held by handle: launching the icon runs pool and UI callbacks.
+    const platform::Handle<CurrencyElement> self = this;
     LaunchIcon();
-    // The coin's visual is a child authored as meshRenderer; hiding the coin's own object would
-    // stop the crediting routine with it.
-    if (platform::SceneObject* visual = meshRenderer.Get(); visual && visual != &gameObject()) visual->SetActive(false);
+    if (!self) return;
+    // The renderer, not the object, is switched off: the object carries the crediting routine.
+    if (platform::MeshRenderer* renderer = meshRenderer.Get()) renderer->SetEnabled(false);
     StartRoutine(PostFly());
 }
 

@@ -6,6 +6,7 @@
 #include "platform/objects/Behaviour.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/SceneObject.h"
+#include "platform/rendering/MeshRenderer.h"
 
 namespace Orbek::Managers::Currencies {
 
@@ -17,8 +18,11 @@ public:
     std::int32_t elementId = 0;
     std::int32_t increasingAmount = 1;
     bool collected = false;
-    // What shows the coin; hidden at the touch. Its own object when not authored.
-    platform::Handle<platform::SceneObject> meshRenderer;
+    // The coin's own renderer, found on its object when the behaviour wakes (unless authored);
+    // switched off at the touch, while the coin's object stays active for the crediting routine.
+    platform::Handle<platform::MeshRenderer> meshRenderer;
+
+    void OnAwake() override;
 
     void Initialize(std::int32_t eId) { elementId = eId; }
     std::int32_t ElementId() const { return elementId; }

@@ -33,10 +33,11 @@ void EnemySkillListener::SkillArrive(EventArgs* args) {
     if (!cast) return;
     auto* skill = dynamic_cast<ActiveSkill*>(cast->Skill);
     if (!skill) return;
-    // An unknown executor name is logged by the lookup and the cast ignored.
-    if (SkillExcecutor* executor = SkillExcecutor::GetOrAddExecutor(gameObject(), skill->ExecutorClass())) {
-        executor->Execute(args);
-    }
+    // The kind is resolved once per skill; an unknown executor name is logged then and the cast
+    // ignored.
+    const platform::TypeInfo* kind = skill->ExecutorKind();
+    if (!kind) return;
+    if (SkillExcecutor* executor = SkillExcecutor::GetOrAddExecutor(gameObject(), *kind)) executor->Execute(args);
 }
 
 STRONDEL_REGISTER(EnemySkillListener, "EnemySkillListener", platform::TypeKind::Component)

@@ -61,7 +61,8 @@ void MenuManager::Initialize() {
 }
 
 void MenuManager::LevelLoaded(EventArgs*) {
-    const int level = platform::Prefs::Current() ? platform::Prefs::Current()->GetInt("Level", 0) : 0;
+    // In 64 bits: a store saturated at the largest int still shows its next two numbers.
+    const long long level = platform::Prefs::Current() ? platform::Prefs::Current()->GetInt("Level", 0) : 0;
     if (Menu::GamePanel* game = gamePanel.Get()) {
         if (platform::UiText* text = game->levelText.Get()) text->SetText(std::to_string(level + 1));
         if (platform::UiText* text = game->nextLevelText.Get()) text->SetText(std::to_string(level + 2));

@@ -1,5 +1,7 @@
 #include "levelflow/WinPanel.h"
 
+#include <limits>
+
 #include "framework/Delayer.h"
 #include "framework/events/EventRunner.h"
 #include "platform/reflection/TypeBuilder.h"
@@ -20,7 +22,9 @@ void WinPanel::HandleNextLevel() {
         EventRunner::LoadSceneStart(true);
     });
     if (platform::Prefs* prefs = platform::Prefs::Current()) {
-        prefs->SetInt(kLevelPressesKey, prefs->GetInt(kLevelPressesKey, 0) + 1);
+        // Saturates, as "Level" does: a stored count at the largest int stays there.
+        const int presses = prefs->GetInt(kLevelPressesKey, 0);
+        prefs->SetInt(kLevelPressesKey, presses == std::numeric_limits<int>::max() ? presses : presses + 1);
     }
 }
 

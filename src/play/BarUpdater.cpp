@@ -21,6 +21,7 @@ void BarUpdater::OnSceneLoadComplete() {
 void BarUpdater::clear() {
     caption_ = startText;
     fill_ = 0.0f;
+    Show();
 }
 
 void BarUpdater::UpdateData(Orbek::Managers::Events::EventArgs* args) {
@@ -28,11 +29,19 @@ void BarUpdater::UpdateData(Orbek::Managers::Events::EventArgs* args) {
     if (!progress) return;
     caption_ = progress->Text;
     fill_ = progress->percent;
+    Show();
+}
+
+void BarUpdater::Show() {
+    if (platform::UiText* label = ProgressText.Get()) label->SetText(caption_);
+    if (platform::UiImage* image = ProgressImage.Get()) image->fillAmount = fill_;
 }
 
 STRONDEL_REGISTER(BarUpdater, "BarUpdater", platform::TypeKind::Component)
     .Base<Orbek::Managers::Game::QoMonoBehaviour>()
     .Field("Listen", &BarUpdater::Listen)
+    .Field("ProgressText", &BarUpdater::ProgressText)
+    .Field("ProgressImage", &BarUpdater::ProgressImage)
     .Field("ClearOnstart", &BarUpdater::ClearOnstart)
     .Field("startText", &BarUpdater::startText)
     .Method("clear", &BarUpdater::clear);

@@ -4,6 +4,9 @@
 
 #include "framework/QoMonoBehaviour.h"
 #include "framework/events/EventTypes.h"
+#include "platform/objects/Handle.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 
 namespace Orbek::Managers::Events {
 class EventArgs;
@@ -11,12 +14,14 @@ class EventArgs;
 
 namespace Orbek::Strondel {
 
-// Shows one progress bar: the ProgressUpdateArgs of the event it listens to give the caption and
-// the fill. Until the UI toolkit's labels and images exist, the bar keeps what they would show
-// (Caption(), Fill()).
+// Shows one progress bar: the ProgressUpdateArgs of the event it listens to give the caption
+// (on ProgressText) and the fill (ProgressImage's fill amount); either may be unset. The bar also
+// keeps what it shows (Caption(), Fill()).
 class BarUpdater : public Orbek::Managers::Game::QoMonoBehaviour {
 public:
     EventTypes Listen = EventTypes::OnXPBarUpdate;
+    platform::Handle<platform::UiText> ProgressText;
+    platform::Handle<platform::UiImage> ProgressImage;
     // Clear the bar when the level loads.
     bool ClearOnstart = true;
     std::string startText = "Level 1";
@@ -32,6 +37,8 @@ public:
     float Fill() const { return fill_; }
 
 private:
+    void Show();
+
     std::string caption_;
     float fill_ = 0.0f;
 };

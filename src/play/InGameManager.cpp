@@ -1,5 +1,7 @@
 #include "play/InGameManager.h"
 
+#include "platform/presentation/Animator.h"
+
 #include <string>
 
 #include "framework/Delayer.h"
@@ -182,7 +184,10 @@ void InGameManager::ReleaseRescued(EventArgs*) {
         if (!fighter || !point) continue;
         fighter->transform().SetParent(nullptr, true);
         platform::Tweens::Move(fighter->transform(), point->transform().position(), 0.26f);
-        // The "Clap" trigger waits for the engine's animation state machines.
+        // The fighter's state machine sits on it or on its model below it.
+        platform::Animator* animator = fighter->GetComponent<platform::Animator>();
+        if (!animator) animator = fighter->GetComponentInChildren<platform::Animator>(true);
+        if (animator) animator->SetTrigger("Clap");
     }
 }
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "enemies/BossAttack.h"
+#include "enemies/BossBase.h"
+#include "enemies/BossMovement.h"
 #include "enemies/EnemyBase.h"
 #include "framework/Delayer.h"
 #include "framework/MainManager.h"
@@ -44,7 +47,16 @@ void WaveExecutor::OnSceneLoadComplete() {
     } else {
         platform::Log::Error("WaveExecutor " + gameObject().GetName() + ": no event manager to listen to");
     }
-    if (ChapterWaveFormation* chapter = CurrentChapterWaveFormation()) chapter->Reset();
+    // The level's own chapter and number, fixed now: a win advances the stored level at once, and a
+    // wave announced before it still starts behind the win panel with this level's data.
+    levelChapter_ = CurrentChapterWaveFormation();
+    levelIndex_ = GameParameters::PlayerLevel();
+    if (ChapterWaveFormation* chapter = levelChapter_.Get()) chapter->Reset();
+}
+
+ChapterWaveFormation* WaveExecutor::LevelChapter() const {
+    if (ChapterWaveFormation* chapter = levelChapter_.Get()) return chapter;
+    return CurrentChapterWaveFormation();
 }
 
 void WaveExecutor::OnDisable() {
@@ -87,7 +99,7 @@ StepExecutor* WaveExecutor::AddStep(const StepData& step, float delay, bool endg
 void WaveExecutor::begin() {
     waveKills = 0;
     TotalEnemiesInWave = 0;
-    ChapterWaveFormation* chapter = CurrentChapterWaveFormation();
+    ChapterWaveFormation* chapter = LevelChapter();
     waveInfo = chapter ? chapter->GetNext() : platform::Handle<Orbek::Strondel::WaveInfo>();
     Enemies.clear();
     Steps.clear();
@@ -163,27 +175,47 @@ void WaveExecutor::UpdateBar() {
             platform::Log::Info("WaveExecutor " + gameObject().GetName() + ": a wave without enemies; the bar reads 0");
         }
     }
-    ChapterWaveFormation* chapter = CurrentChapterWaveFormation();
-    progressArgument->Text = "Chapter " + std::to_string(static_cast<long long>(GameParameters::PlayerLevel()) + 1) +
-                             " Wave " + std::to_string(chapter ? chapter->Index + 1 : 0);
+    ChapterWaveFormation* chapter = LevelChapter();
+    const long long level = levelChapter_ ? levelIndex_ : GameParameters::PlayerLevel();
+    progressArgument->Text =
+        "Chapter " + std::to_string(level + 1) + " Wave " + std::to_string(chapter ? chapter->Index + 1 : 0);
     Raise(static_cast<int>(EventTypes::OnChapterBarUpdate), progressArgument.get());
 }
 
 void WaveExecutor::DoBoss() {
     if (bossSpawned) return;
-    ChapterWaveFormation* chapter = CurrentChapterWaveFormation();
+    ChapterWaveFormation* chapter = LevelChapter();
     const platform::Template* boss = chapter ? chapter->LevelBoss.Get() : nullptr;
     if (!boss) {
         platform::Log::Error("WaveExecutor " + gameObject().GetName() + ": the chapter has no boss to call");
         return;
     }
+    // Marked before the boss comes to life: its first casts run inside the creation and call
+    // enemies whose deaths reach this executor.
+    bossSpawned = true;
+    const platform::Handle<WaveExecutor> self(this);
     BossInstance = boss->Instantiate(gameObject().scene());
+    if (!self) return;
+    platform::SceneObject* created = BossInstance.Get();
+    Orbek::Strondel::BossBase* bossBase = created ? created->GetComponent<Orbek::Strondel::BossBase>() : nullptr;
+    if (!bossBase) {
+        platform::Log::Error("WaveExecutor " + gameObject().GetName() + ": the chapter's boss " + boss->path() +
+                             " has no BossBase; no boss this level");
+        if (created) platform::Engine::Current()->Destroy(*created);
+        BossInstance = platform::Handle<platform::SceneObject>();
+        bossSpawned = false;
+        return;
+    }
+    const platform::Handle<Orbek::Strondel::BossBase> handle(bossBase);
     InGameManager* igm = IGM();
     SpawnPosAroundPlayer* spawns = igm ? igm->spawnPosAroundPlayer.Get() : nullptr;
     platform::Transform* at = spawns ? spawns->GetAccuratePose() : nullptr;
-    if (platform::SceneObject* placed = BossInstance.Get(); placed && at)
-        placed->transform().SetPosition(at->position());
-    bossSpawned = true;
+    if (at) handle->transform().SetPosition(at->position());
+    handle->Setup(TargetBase.Get());
+    if (Orbek::Strondel::BossMovement* movement = handle ? handle->BM.Get() : nullptr) movement->StartWalk();
+    if (Orbek::Strondel::BossAttack* attack = handle ? handle->bossAttack.Get() : nullptr) attack->startLoop();
+    if (!self) return;
+    igm = IGM();
     if (igm) igm->BossSpawned(BossInstance.Get());
     finished = true;
 }

@@ -73,6 +73,12 @@ private:
     StepExecutor* AddStep(const Orbek::Strondel::StepData& step, float delay, bool endgame);
     void Raise(int eventType, Orbek::Managers::Events::EventArgs* args);
 
+    // The chapter of the level this executor's scene plays, and its level index; before start-up,
+    // the current chapter.
+    Orbek::Strondel::ChapterWaveFormation* LevelChapter() const;
+    platform::Handle<Orbek::Strondel::ChapterWaveFormation> levelChapter_;
+    int levelIndex_ = 0;
+
     WaveWarningArgs bossAlert_{true};
     bool reportedNoBarDivisor_ = false;
 };

@@ -32,6 +32,12 @@ IPlayerInputAdapter* PlayerControl::InputAdapter() const {
     return dynamic_cast<IPlayerInputAdapter*>(_inputAdapter.Get());
 }
 
+bool PlayerControl::SetInputAdapter(platform::Component& adapter) {
+    if (!dynamic_cast<IPlayerInputAdapter*>(&adapter)) return false;
+    _inputAdapter = &adapter;
+    return true;
+}
+
 void PlayerControl::OnStart() {
     for (const auto& component : gameObject().components()) {
         if (dynamic_cast<IPlayerInputAdapter*>(component.get())) {

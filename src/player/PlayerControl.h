@@ -45,6 +45,9 @@ public:
 
     // The adapter on the player's object; none when it has none.
     IPlayerInputAdapter* InputAdapter() const;
+    // Walks by `adapter` (a component implementing IPlayerInputAdapter, e.g. the autopilot) from now
+    // on; false, changing nothing, when it implements none.
+    bool SetInputAdapter(platform::Component& adapter);
 
     void OnSceneLoadComplete() override;
     void TurretMode(Orbek::Managers::Events::EventArgs* args);

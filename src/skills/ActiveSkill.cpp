@@ -4,9 +4,18 @@
 
 #include "platform/loop/Time.h"
 #include "platform/reflection/TypeBuilder.h"
+#include "skills/SkillExcecutor.h"
 
 float ActiveSkill::timeLeftToNextCast() {
     return GetNextCastTime() - std::max(0.0f, platform::Time::GameTime() - lastCast);
+}
+
+const platform::TypeInfo* ActiveSkill::ExecutorKind() {
+    if (!executorResolved_) {
+        executorResolved_ = true;
+        executorKind_ = SkillExcecutor::FindKind(ExecutorClass());
+    }
+    return executorKind_;
 }
 
 void ActiveSkill::StampArgument(SkillArgument& argument, platform::SceneObject& caster) {

@@ -13,6 +13,10 @@
 #include "skills/IncrementingProperty.h"
 #include "skills/SkillArgument.h"
 
+namespace platform {
+class TypeInfo;
+}
+
 // The base of every active skill; its value is the skill's damage.
 class ActiveSkill : public IncrementingProperty, public IActiveSkill, public ISkill {
 public:
@@ -38,6 +42,11 @@ public:
     // Cool-down left, in seconds of game time; negative once it has passed.
     float timeLeftToNextCast();
 
+    // The executor kind named by ExecutorClass, resolved on the first request and kept: every
+    // enemy answers every cast, so the name is not looked up (nor its string built) per enemy.
+    // Null, logged once, when no executor kind has that name.
+    const platform::TypeInfo* ExecutorKind();
+
 protected:
     ActiveSkill() = default;
 
@@ -55,4 +64,8 @@ protected:
     }
     // What every cast writes after the kind's own values: the skill, the caster and the layers.
     void StampArgument(SkillArgument& argument, platform::SceneObject& caster);
+
+private:
+    const platform::TypeInfo* executorKind_ = nullptr;
+    bool executorResolved_ = false;
 };

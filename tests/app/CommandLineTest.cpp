@@ -144,6 +144,14 @@ TEST(CommandLine, BadFlagsExitTwoWithOneLineNamingTheFlag) {
         {"bench horde --seconds 5", "'--seconds' for 'bench'"},
         {"run --headless --frames 5", "'--frames' for 'run'"},
         {"", "a command is needed"},
+        {"run --headless --seconds 0x10", "--seconds: '0x10'"},
+        {"run --headless --seconds ' 2'", "--seconds: ' 2'"},
+        {"run --headless --seconds 2 --levels ' 3'", "--levels: ' 3'"},
+        {"run --headless --seed 0x1f", "--seed: '0x1f'"},
+        {"run --headless --speed nan", "--speed: 'nan'"},
+        {"run --headless --seconds 2 --seconds 3", "--seconds is given twice"},
+        {"run --headless --headless --seconds 1", "--headless is given twice"},
+        {"run --headless --prefs a.db --prefs=b.db", "--prefs is given twice"},
     };
     testsupport::TempContent scratch;
     for (const auto& [arguments, fragment] : cases) {
@@ -240,4 +248,44 @@ TEST(CommandLine, APrefsPathThatCannotBeAStoreExitsOneAndTouchesNothing) {
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_EQ(ReadFile(folder / "notes.txt"), "the player's own file");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+// What cannot work is said before anything runs or is stored: a content folder that is not there,
+// a picture that cannot be written; and a picture that will not be drawn is said to be missing.
+TEST(CommandLine, OutputsAndContentThatCannotWorkAreRefusedBeforeTheRun) {
+    testsupport::TempContent scratch;
+    const fs::path base = scratch.base();
+    const std::string prefs = (base / "prefs.db").string();
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        std::string fragment;
+    };
+    const std::vector<Case> cases = {
+        {"run --headless --seconds 1 --content " + (base / "missing").string(), 2, "not a folder"},
+        {"screenshot --seconds 30 --out " + base.string(), 1, "cannot write"},
+        {"screenshot --seconds 30 --out " + (base / "no" / "such" / "shot.png").string(), 1, "does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const auto started = std::chrono::steady_clock::now();
+        const Outcome o = Strondel(c.arguments + " --prefs " + prefs, base);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_EQ(o.exitCode, c.exitCode) << o.err;
+        const auto lines = Lines(o.err);
+        ASSERT_EQ(lines.size(), 1u) << o.err;
+        EXPECT_NE(lines[0].find(c.fragment), std::string::npos) << lines[0];
+        EXPECT_FALSE(fs::exists(prefs)) << "nothing stored";
+        EXPECT_LT(seconds, 20.0) << "refused before the run";
+    }
+
+    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    ::unsetenv("DISPLAY");
+    const Outcome play = Strondel("play --seconds 0.2 --prefs :memory: --out " + (base / "frame.png").string(), base);
+    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+    if (!std::getenv("WAYLAND_DISPLAY")) {
+        EXPECT_EQ(play.exitCode, 0) << play.err;
+        EXPECT_NE(play.err.find("frame.png is not written"), std::string::npos) << play.err;
+        EXPECT_FALSE(fs::exists(base / "frame.png"));
+    }
 }

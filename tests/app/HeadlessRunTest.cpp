@@ -52,7 +52,13 @@ TEST(HeadlessRun, PlaysLevelsInOrderAndASecondRunContinuesFromTheStoredLevel) {
     testsupport::TempContent scratch;
     const std::string prefs = (fs::path(scratch.base()) / "prefs.db").string();
 
-    const Outcome first = Strondel("run --headless --levels 3 --prefs " + prefs + " --log-level off", scratch.base());
+    // Each level is won by its developer key W, a few seconds after the one before has loaded.
+    const std::string wins = WriteScript(fs::path(scratch.base()), R"([
+        {"at": 1, "do": "keyPress", "key": "W"}, {"at": 6, "do": "keyPress", "key": "W"},
+        {"at": 11, "do": "keyPress", "key": "W"}])");
+    const Outcome first =
+        Strondel("run --headless --levels 3 --seconds 60 --script " + wins + " --prefs " + prefs + " --log-level off",
+                 scratch.base());
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const auto summary = Lines(first.out);
     ASSERT_EQ(summary.size(), 1u) << first.out;
@@ -71,7 +77,10 @@ TEST(HeadlessRun, PlaysLevelsInOrderAndASecondRunContinuesFromTheStoredLevel) {
     EXPECT_NE(summary[0].find("\"scene\":\"" + fourth + "\""), std::string::npos) << summary[0];
     EXPECT_EQ(IntMember(summary[0], "LEVEL_"), 3) << "the next-level button was pressed once per level";
 
-    const Outcome second = Strondel("run --headless --levels 1 --prefs " + prefs + " --log-level off", scratch.base());
+    const std::string win = WriteScript(fs::path(scratch.base()), R"([{"at": 1, "do": "keyPress", "key": "W"}])");
+    const Outcome second =
+        Strondel("run --headless --levels 1 --seconds 30 --script " + win + " --prefs " + prefs + " --log-level off",
+                 scratch.base());
     ASSERT_EQ(second.exitCode, 0) << second.err;
     const auto events = LevelEvents(second.err);
     ASSERT_GE(events.size(), 3u);
@@ -81,8 +90,9 @@ TEST(HeadlessRun, PlaysLevelsInOrderAndASecondRunContinuesFromTheStoredLevel) {
 
 TEST(HeadlessRun, ALevelGoalNotReachedInTimeExitsOne) {
     testsupport::TempContent scratch;
-    const Outcome o =
-        Strondel("run --headless --levels 5 --seconds 2 --prefs :memory: --log-level off", scratch.base());
+    const std::string win = WriteScript(fs::path(scratch.base()), R"([{"at": 1, "do": "keyPress", "key": "W"}])");
+    const Outcome o = Strondel(
+        "run --headless --levels 5 --seconds 2 --script " + win + " --prefs :memory: --log-level off", scratch.base());
     EXPECT_EQ(o.exitCode, 1);
     EXPECT_NE(o.err.find("strondel: run: won 1 of 5 levels in 2 s"), std::string::npos) << o.err;
 }
@@ -146,8 +156,9 @@ TEST(HeadlessRun, ARunKilledAtAnyMomentKeepsEveryWonLevel) {
             close(pipeFds[0]);
             close(pipeFds[1]);
             const std::string prefsPath = prefs.string();
-            execl(STRONDEL_BINARY, STRONDEL_BINARY, "run", "--headless", "--levels", "100000", "--seconds", "1000000",
-                  "--speed", "50", "--prefs", prefsPath.c_str(), "--log-level", "off", static_cast<char*>(nullptr));
+            execl(STRONDEL_BINARY, STRONDEL_BINARY, "run", "--headless", "--autoplay", "--levels", "100000",
+                  "--seconds", "1000000", "--speed", "50", "--prefs", prefsPath.c_str(), "--log-level", "off",
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         close(pipeFds[1]);
@@ -206,7 +217,8 @@ namespace {
 TEST(HeadlessRun, AFailedLevelIsRestartedThroughTheFailPanelAndThenWon) {
     testsupport::TempContent scratch;
     const std::string script =
-        WriteScript(fs::path(scratch.base()), R"([{"at": 0.5, "do": "raise", "event": "LevelFail"}])");
+        WriteScript(fs::path(scratch.base()), R"([{"at": 0.5, "do": "raise", "event": "LevelFail"},
+                                                  {"at": 6, "do": "keyPress", "key": "W"}])");
     const Outcome o =
         Strondel("run --headless --levels 1 --seconds 30 --script " + script + " --prefs :memory: --log-level off",
                  scratch.base());

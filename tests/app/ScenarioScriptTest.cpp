@@ -54,6 +54,14 @@ TEST(ScenarioScript, BadScriptsNameTheStepAndWhatIsWrong) {
         {"[{\"do\": \"setPref\", \"key\": \"Level\", \"int\": 1, \"string\": \"x\"}]",
          "script s.json: step 1: \"setPref\" needs exactly one"},
         {"[{\"do\": \"button\"}]", "script s.json: step 1: needs \"name\""},
+        {"[{\"at\": 1, \"do\": \"dump\", \"at\": 2}]", "script s.json: step 1: member \"at\" is given twice"},
+        {"[{\"do\": \"dump\"}, {\"do\": \"raise\", \"event\": \"LevelStart\", \"record\": "
+         "{\"type\": \"IntArgs\", \"value\": 1, \"value\": 2}}]",
+         "script s.json: step 2: member \"value\" is given twice"},
+        {"[{\"do\": \"raise\", \"event\": \"OnXPPickUp\", \"record\": {\"type\": \"BoolArgs\", \"value\": true}}]",
+         "script s.json: step 1: event \"OnXPPickUp\" takes a XPGainArgs record, not BoolArgs"},
+        {"[{\"do\": \"raise\", \"event\": \"CurrencyEarned\", \"record\": {\"type\": \"EventArgs\"}}]",
+         "script s.json: step 1: event \"CurrencyEarned\" takes a CurrencyArgs record, not EventArgs"},
         {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
          "script s.json: nested deeper than"},
     };
@@ -62,6 +70,17 @@ TEST(ScenarioScript, BadScriptsNameTheStepAndWhatIsWrong) {
         EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.text << "\n  gave: " << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << c.text;
     }
+}
+
+// The longest script loads (its parse is linear in its length); one step more is refused.
+TEST(ScenarioScript, AScriptOfTheMostStepsLoadsAndOneMoreIsRefused) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < app::ScenarioScript::kMaxSteps; ++i)
+        text += i ? ",{\"do\":\"dump\"}" : "{\"do\":\"dump\"}";
+    const app::ScenarioScript longest = app::ScenarioScript::Parse(text + "]", "long.json");
+    EXPECT_EQ(longest.steps().size(), app::ScenarioScript::kMaxSteps);
+    const std::string message = ErrorOf(text + ",{\"do\":\"dump\"}]");
+    EXPECT_EQ(message, "script s.json: more than 100000 steps");
 }
 
 TEST(ScenarioScript, StepsAreOrderedByTimeAndKeepTheirWrittenOrderAtTheSameTime) {

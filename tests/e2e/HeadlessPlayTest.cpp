@@ -26,7 +26,7 @@ struct Status {
 // spawns its enemies on the mesh, they chase the player and hit it, and the level is lost.
 TEST(HeadlessPlay, OnTheFirstLevelTheWaveKillsAPlayerWhoDoesNotFightBack) {
     testsupport::TempContent scratch;
-    const Outcome run = Strondel("run --headless --seconds 120 --log-level warning", scratch.base());
+    const Outcome run = Strondel("run --headless --seconds 120 --prefs :memory: --log-level warning", scratch.base());
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     static const std::regex prefix(R"(^strondel: ([0-9.]+) s: level 0 \(Level01\) (.*)$)");

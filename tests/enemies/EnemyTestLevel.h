@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -48,7 +49,9 @@ struct EnemyLevel {
     platform::SceneObject* player = nullptr;
     PlayerHP* hp = nullptr;
 
-    explicit EnemyLevel(bool modelHasAnimations = true) {
+    // `extraPools`: more pooled kinds, each with its template's JSON (bullets, impacts).
+    explicit EnemyLevel(bool modelHasAnimations = true,
+                        const std::vector<std::pair<PoolID, std::string>>& extraPools = {}) {
         content.Write("templates/Shell.json", R"({"root": {"name": "Shell", "active": false, "components": [
             {"type": "PoolElement"}, {"type": "NavMeshAgent", "fields": {"speed": 0}},
             {"type": "EnemyBase"}, {"type": "EnemyNavMeshMove"}, {"type": "EnemyAnimationSwitch"},
@@ -67,13 +70,19 @@ struct EnemyLevel {
             {"type": "PoolElement"}, {"type": "ParticleSystem", "fields": {"duration": 1, "startLifetime": 0.5}}]}})");
         // The table holds one entry per PoolID, in order; kinds this level does not use stay empty.
         std::string table = R"({"type": "ScriptablePooling", "fields": {"poolObjects": [)";
-        const char* templates[14] = {nullptr, "Shell", nullptr, "Piece", nullptr, nullptr, nullptr,
-                                     "Boom",  nullptr, nullptr, nullptr, nullptr, nullptr, "Model"};
-        for (int i = 0; i < 14; ++i) {
+        std::vector<std::string> templates = {"",     "Shell", "", "Piece", "", "", "",
+                                              "Boom", "",      "", "",      "", "", "Model"};
+        for (const auto& [id, json] : extraPools) {
+            const auto at = static_cast<std::size_t>(id);
+            if (templates.size() <= at) templates.resize(at + 1);
+            templates[at] = std::string(PoolIDName(id));
+            content.Write("templates/" + templates[at] + ".json", json);
+        }
+        for (int i = 0; i < static_cast<int>(templates.size()); ++i) {
             if (i > 0) table += ", ";
             table += std::string(R"({"poolName": ")") + std::string(PoolIDName(static_cast<PoolID>(i))) + "\"";
-            if (templates[i]) {
-                table += std::string(R"(, "objectPrefab": {"template": ")") + templates[i] +
+            if (!templates[static_cast<std::size_t>(i)].empty()) {
+                table += std::string(R"(, "objectPrefab": {"template": ")") + templates[static_cast<std::size_t>(i)] +
                          R"("}, "objectCount": 4, "goBackOnDisable": true)";
             } else {
                 table += R"(, "objectCount": 0)";

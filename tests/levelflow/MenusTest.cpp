@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/input/InputFeed.h"
 #include "platform/loop/Time.h"
+#include "platform/rendering/MeshRenderer.h"
 #include "platform/ui/UiButtons.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiRect.h"
@@ -133,6 +135,30 @@ TEST(Menus, TheLevelTextsShowTheStoredLevelPlusOneAndPlusTwo) {
     ASSERT_NE(g.menu, nullptr);
     EXPECT_EQ(g.Game().levelText->text, "5");
     EXPECT_EQ(g.Game().nextLevelText->text, "6");
+}
+
+// A store can hold any int; the level a saturated "Level" shows, and the counts a win and a
+// next-level press make from there, stay right instead of wrapping.
+TEST(Menus, AStoreAtTheLargestLevelShowsAndCountsWithoutWrapping) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    const struct {
+        int stored;
+        const char* shown;
+        const char* next;
+    } cases[] = {{kTop - 1, "2147483647", "2147483648"}, {kTop, "2147483648", "2147483649"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ShippedGame g(c.stored);
+        ASSERT_NE(g.menu, nullptr);
+        EXPECT_EQ(g.Game().levelText->text, c.shown);
+        EXPECT_EQ(g.Game().nextLevelText->text, c.next);
+        g.world->prefs().SetInt("LEVEL_", c.stored);
+        EventRunner::LevelSuccess();
+        EXPECT_EQ(g.world->prefs().GetInt("Level", 0), kTop);
+        g.Advance(2.5);
+        ASSERT_TRUE(platform::UiButtons::PressByName("NextLevelButton"));
+        EXPECT_EQ(g.world->prefs().GetInt("LEVEL_", 0), kTop);
+    }
 }
 
 TEST(Menus, AFailureShowsTheFailPanelAfterItsDelayAndALaterSuccessShowsNothingMore) {
@@ -292,10 +318,14 @@ TEST(Menus, ATouchedCoinFliesItsIconToTheCounterAndCreditsOnceAfterOnePointFourS
     ASSERT_NE(g.menu, nullptr);
     // The test scene went with the single load of the manager scene: the coin lies in the level.
     platform::SceneObject& coin = platform::SceneObject::Create("Coin");
+    auto* renderer = coin.AddComponent<platform::MeshRenderer>().Get();
     auto* element = coin.AddComponent<Orbek::Managers::Currencies::CurrencyElement>().Get();
+    EXPECT_EQ(element->meshRenderer.Get(), renderer) << "its own renderer, found when it is created";
     element->increasingAmount = 7;
     element->Fly();
     element->Fly();
+    EXPECT_FALSE(renderer->enabled()) << "the touch hides the coin";
+    EXPECT_TRUE(coin.activeSelf());
     CurrencyUI* counter = g.Game().CounterOf(0);
     ASSERT_NE(counter, nullptr);
     ASSERT_EQ(counter->gameObject().transform().childCount(), 3u) << "icon, amount and the flying icon";

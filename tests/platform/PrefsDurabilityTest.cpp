@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -25,7 +26,9 @@
 #include <variant>
 
 #include "platform/base/LogCapture.h"
+#include "platform/base/PlatformError.h"
 #include "platform/store/Prefs.h"
+#include "support/StrondelProcess.h"
 
 namespace platform {
 namespace {
@@ -202,6 +205,139 @@ TEST_F(PrefsDurability, TheQuitFlushTriesAtOnceWhatTheFramesPutOff) {
     EXPECT_EQ(Prefs::Open(path)->GetInt("quit", -1), 7);
 }
 
+// Another copy of the game: a process that opens the store through Prefs and keeps it open until
+// told to let go.
+class SecondGame {
+public:
+    explicit SecondGame(const std::string& path) {
+        int ready[2];
+        int release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            char status = 'F';
+            std::unique_ptr<Prefs> prefs;
+            try {
+                prefs = Prefs::Open(path);
+                status = 'O';
+            } catch (const std::exception&) {}
+            if (::write(ready[1], &status, 1) != 1) ::_exit(1);
+            char command = 0;
+            ReadFully(release[0], &command, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        release_ = release[1];
+        char status = 0;
+        open_ = ReadFully(ready[0], &status, 1) && status == 'O';
+        ::close(ready[0]);
+    }
+    ~SecondGame() {
+        if (release_ >= 0) ::close(release_);
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    bool open() const { return open_; }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool open_ = false;
+};
+
+// Two copies of the game on one store would each save over the other's progress: the second is
+// refused at start with one line naming the store, and gets it once the first has gone.
+TEST_F(PrefsDurability, AStoreARunningGameHoldsIsRefusedToASecondProcess) {
+    const std::string path = PathOf("prefs.db");
+    Prefs::Open(path)->SetInt("Level", 4);
+    {
+        SecondGame first(path);
+        ASSERT_TRUE(first.open());
+        try {
+            Prefs::Open(path);
+            FAIL() << "a second copy opened the store";
+        } catch (const PlatformError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find("'" + path + "'"), std::string::npos) << message;
+            EXPECT_NE(message.find("another running copy of the game"), std::string::npos) << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos);
+        }
+    }
+    EXPECT_EQ(Prefs::Open(path)->GetInt("Level", -1), 4) << "free again once the first copy has gone";
+}
+
+// A store another program keeps locked past the quit flush: the changes wait in a file beside it,
+// an error says so, and the next start stores them.
+TEST_F(PrefsDurability, ChangesAStoreLockedAtQuitRefusesAreKeptBesideItAndStoredAtTheNextStart) {
+    const std::string path = PathOf("prefs.db");
+    LogCapture logs;
+    {
+        auto prefs = Prefs::Open(path);
+        prefs->SetInt("Level", 28);
+        prefs->Flush();
+        Locker locker(path);
+        ASSERT_TRUE(locker.locked());
+        prefs->SetInt("Level", 156);
+        prefs->SetFloat("Volume", -0.0f);
+        prefs->SetString("Name", std::string("two\nlines\0and a nul", 20));
+        prefs->DeleteKey("Missing");
+        EXPECT_EQ(prefs->FlushBeforeQuit(), Prefs::QuitSave::KeptBeside);
+        EXPECT_TRUE(fs::exists(path + ".unsaved"));
+        prefs.reset();
+    }
+    EXPECT_TRUE(logs.Contains(LogLevel::Error, "unsaved changes are kept in '" + path + ".unsaved'")) << logs.Text();
+    EXPECT_FALSE(logs.Contains("they are lost")) << logs.Text();
+
+    {
+        auto prefs = Prefs::Open(path);
+        EXPECT_EQ(prefs->GetInt("Level", -1), 156);
+        EXPECT_TRUE(std::signbit(prefs->GetFloat("Volume", 1.0f)));
+        EXPECT_EQ(prefs->GetString("Name"), std::string("two\nlines\0and a nul", 20));
+        EXPECT_FALSE(prefs->HasPendingWrites()) << "stored at once";
+    }
+    EXPECT_FALSE(fs::exists(path + ".unsaved")) << "gone once stored";
+    EXPECT_EQ(Prefs::Open(path)->GetInt("Level", -1), 156) << "in the store itself";
+}
+
+// A run whose store stays locked past its quit says so in its summary's error count and its exit
+// code, and the next run starts from what it kept.
+TEST_F(PrefsDurability, ARunWhoseStoreStaysLockedAtQuitFailsAndTheNextRunHasItsProgress) {
+    const std::string path = PathOf("prefs.db");
+    Prefs::Open(path)->SetInt("Level", 0);
+    const std::string script = PathOf("script.json");
+    std::ofstream(script) << R"([{"at": 0.1, "do": "setPref", "key": "Marker", "int": 7}])";
+    Locker locker(path);
+    ASSERT_TRUE(locker.locked());
+    const testsupport::Outcome locked = testsupport::Strondel(
+        "run --headless --seconds 0.5 --script " + script + " --prefs " + path + " --log-level off", dir_);
+    locker.Release();
+    EXPECT_EQ(locked.exitCode, 1) << locked.err;
+    EXPECT_EQ(locked.out.find("\"errors\":0"), std::string::npos) << locked.out;
+    EXPECT_NE(locked.err.find("could not be saved"), std::string::npos) << locked.err;
+
+    const testsupport::Outcome next =
+        testsupport::Strondel("run --headless --seconds 0.1 --prefs " + path + " --log-level off", dir_);
+    EXPECT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_NE(next.out.find("\"Marker\":7"), std::string::npos) << next.out;
+}
+
+// A damaged file of kept changes is moved aside, never half-applied.
+TEST_F(PrefsDurability, ADamagedFileOfKeptChangesIsMovedAsideUnread) {
+    const std::string path = PathOf("prefs.db");
+    Prefs::Open(path)->SetInt("Level", 3);
+    {
+        std::ofstream out(path + ".unsaved", std::ios::binary);
+        out << "strondel unsaved changes 1\nI 5 3\nLevel100\nI 5 9";
+    }
+    LogCapture logs;
+    EXPECT_EQ(Prefs::Open(path)->GetInt("Level", -1), 3);
+    EXPECT_TRUE(logs.Contains(LogLevel::Warning, "cannot be read")) << logs.Text();
+    EXPECT_TRUE(fs::exists(path + ".unsaved.corrupt-1"));
+    EXPECT_FALSE(fs::exists(path + ".unsaved"));
+}
+
 // ---- death at a random moment ----
 //
 // A SIGKILL leaves the files as the system calls made before it left them, so killing the writer just
@@ -213,6 +349,7 @@ namespace killpoint {
 sqlite3_vfs* g_real = nullptr;
 long long g_calls = 0;
 long long g_killAt = 0;  // 0: never
+bool g_full = false;     // the disk is full: writes fail, the shared-memory file cannot grow
 
 void Point() {
     if (++g_calls == g_killAt) ::kill(::getpid(), SIGKILL);
@@ -231,10 +368,12 @@ int Read(sqlite3_file* f, void* data, int size, sqlite3_int64 offset) {
 }
 int Write(sqlite3_file* f, const void* data, int size, sqlite3_int64 offset) {
     Point();
+    if (g_full) return SQLITE_FULL;
     return M(f)->xWrite(Real(f), data, size, offset);
 }
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
     Point();
+    if (g_full) return SQLITE_FULL;
     return M(f)->xTruncate(Real(f), size);
 }
 int Sync(sqlite3_file* f, int flags) {
@@ -249,6 +388,7 @@ int FileControl(sqlite3_file* f, int op, void* arg) { return M(f)->xFileControl(
 int SectorSize(sqlite3_file* f) { return M(f)->xSectorSize(Real(f)); }
 int DeviceCharacteristics(sqlite3_file* f) { return M(f)->xDeviceCharacteristics(Real(f)); }
 int ShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+    if (g_full && extend) return SQLITE_IOERR_SHMSIZE;
     return M(f)->xShmMap(Real(f), page, size, extend, out);
 }
 int ShmLock(sqlite3_file* f, int offset, int n, int flags) {
@@ -341,7 +481,44 @@ void Install(long long killAt) {
     sqlite3_vfs_register(&g_vfs, 1);
 }
 
+// Gives the default back to the real VFS.
+void Uninstall() {
+    sqlite3_vfs_unregister(&g_vfs);
+    sqlite3_vfs_register(g_real, 1);
+    g_full = false;
+}
+
 }  // namespace killpoint
+
+// A disk found full at start: the game plays on with the stored values, says once that saving
+// fails, leaves no half-made journal files beside the store, and saves once there is room again.
+TEST_F(PrefsDurability, AStoreOnAFullDiskAtStartIsReadAndSavedOnceThereIsRoom) {
+    const std::string path = PathOf("prefs.db");
+    Prefs::Open(path)->SetInt("Level", 5);
+    ASSERT_FALSE(fs::exists(path + "-wal"));
+    killpoint::Install(0);
+    struct Restore {
+        ~Restore() { killpoint::Uninstall(); }
+    } restore;
+    killpoint::g_full = true;
+    LogCapture logs;
+    std::unique_ptr<Prefs> prefs;
+    ASSERT_NO_THROW(prefs = Prefs::Open(path)) << logs.Text();
+    EXPECT_EQ(prefs->GetInt("Level", -1), 5) << "the stored values are read";
+    EXPECT_FALSE(fs::exists(path + "-wal")) << "nothing half-made is left beside it";
+    EXPECT_FALSE(fs::exists(path + "-shm"));
+    prefs->SetInt("Level", 6);
+    for (int frame = 0; frame < 100; ++frame) prefs->Flush();
+    EXPECT_TRUE(prefs->HasPendingWrites());
+    EXPECT_EQ(logs.CountLevel(LogLevel::Error), 1u) << "said once: " << logs.Text();
+
+    killpoint::g_full = false;
+    for (int frame = 0; frame < 200 && prefs->HasPendingWrites(); ++frame) prefs->Flush();
+    EXPECT_FALSE(prefs->HasPendingWrites());
+    EXPECT_TRUE(logs.Contains(LogLevel::Info, "saving works again")) << logs.Text();
+    prefs.reset();
+    EXPECT_EQ(Prefs::Open(path)->GetInt("Level", -1), 6);
+}
 
 using Value = std::variant<int, float, std::string>;
 using Model = std::map<std::string, Value>;

@@ -189,6 +189,19 @@ TEST_F(PrefsTest, DamagedStoreIsMovedAsideAndAFreshOneStarts) {
     };
     const Case cases[] = {
         {"short text", [](const std::string& path) { WriteBytes(path, "this is not a database\n"); }},
+        // SQLite itself sizes a 1-byte file as empty.
+        {"a single byte", [](const std::string& path) { WriteBytes(path, "x"); }},
+        {"a store of ours cut short",
+         [](const std::string& path) {
+             {
+                 auto prefs = Prefs::Open(path);
+                 for (int i = 0; i < 2000; ++i) prefs->SetString(Key("key", i), std::string(40, 'v'));
+             }
+             std::string bytes = ReadBytes(path);
+             ASSERT_GT(bytes.size(), 4u * 4096u);
+             bytes.resize(3 * 4096 + 100);
+             WriteBytes(path, bytes);
+         }},
         {"garbage bytes",
          [](const std::string& path) {
              std::string bytes(8192, '\0');
@@ -792,6 +805,21 @@ TEST(PrefsDefaultPath, FollowsXdgThenHome) {
     EXPECT_EQ(Prefs::DefaultPath(), "/home/someone/.local/share/strondel/prefs.db");
     ::unsetenv("HOME");
     EXPECT_EQ(Prefs::DefaultPath(), "./prefs.db");
+}
+
+// A store path is a file path, whatever it looks like: SQLite never reads it as an address with
+// options (this one would make it an in-memory store that keeps nothing).
+TEST_F(PrefsTest, APathThatLooksLikeAnSqliteAddressIsAFile) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    struct Back {
+        fs::path to;
+        ~Back() { fs::current_path(to); }
+    } back{before};
+    const std::string path = "file:x.db?mode=memory";
+    Prefs::Open(path)->SetInt("Level", 9);
+    EXPECT_TRUE(fs::is_regular_file(dir_ / path));
+    EXPECT_EQ(Prefs::Open(path)->GetInt("Level", -1), 9);
 }
 
 }  // namespace

@@ -10,8 +10,12 @@
 #include "framework/events/EventManager.h"
 #include "framework/events/IntArgs.h"
 #include "platform/loop/Application.h"
+#include "platform/presentation/Animator.h"
 #include "platform/reflection/TypeBuilder.h"
+#include "platform/reflection/TypeRegistry.h"
 #include "platform/services/Haptics.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiText.h"
 #include "play/BarUpdater.h"
 #include "play/ChapterSet.h"
 #include "play/ChapterWaveFormation.h"
@@ -344,6 +348,9 @@ TEST_F(InGameManagerTest, AWonLevelMovesTheRescuedFightersOffTheTrainToTheirPoin
     for (int i = 0; i < 3; ++i) {
         igm->RescuedPeople.emplace_back(&world.Make("Fighter" + std::to_string(i), &train));
     }
+    // The first fighter's state machine is on it, the second's on its model.
+    platform::Animator& onFighter = *igm->RescuedPeople[0]->AddComponent<platform::Animator>();
+    platform::Animator& onModel = *world.Make("Model", igm->RescuedPeople[1].Get()).AddComponent<platform::Animator>();
     const std::vector<glm::vec3> points = {{5.0f, 0.0f, 0.0f}, {-5.0f, 0.0f, 2.0f}};
     for (const glm::vec3& p : points) {
         platform::SceneObject& dump = world.Make("Dump");
@@ -355,6 +362,8 @@ TEST_F(InGameManagerTest, AWonLevelMovesTheRescuedFightersOffTheTrainToTheirPoin
     for (int i = 0; i < 2; ++i) EXPECT_EQ(igm->RescuedPeople[i]->transform().parent(), nullptr);
     EXPECT_EQ(igm->RescuedPeople[2]->transform().parent(), &train.transform()) << "no landing point for it";
     EXPECT_TRUE(world.logs().Contains(platform::LogLevel::Error, "3 rescued fighters and 2 landing points"));
+    EXPECT_TRUE(onFighter.GetBool("Clap")) << "each landing fighter claps";
+    EXPECT_TRUE(onModel.GetBool("Clap"));
     world.Step(9);  // 0.15 s: on the way, ahead of the linear midpoint (out-quad)
     const glm::vec3 halfway = igm->RescuedPeople[0]->transform().position();
     EXPECT_GT(halfway.x, 5.0f * 0.15f / 0.26f);
@@ -413,6 +422,25 @@ TEST_F(BarUpdaterTest, ShowsItsEventsRecordsAndIgnoresOthers) {
     progress.Text = "Chapter";
     bus->InvokeEvent(EventTypes::OnChapterBarUpdate, &progress);
     EXPECT_EQ(bar->Caption(), "Level3");
+}
+
+// The caption goes to the authored label and the percent to the authored image's fill.
+TEST_F(BarUpdaterTest, ShowsTheCaptionOnItsLabelAndThePercentOnItsImage) {
+    platform::UiText& label = world.MakeWith<platform::UiText>("Caption");
+    platform::UiImage& image = world.MakeWith<platform::UiImage>("Fill");
+    bar->ProgressText = &label;
+    bar->ProgressImage = &image;
+    QoMonoBehaviour::Initialize();
+    EXPECT_EQ(label.text, "Level 1");
+    EXPECT_EQ(image.fillAmount, 0.0f);
+    ProgressUpdateArgs progress;
+    progress.percent = 0.25f;
+    progress.Text = "Level 2";
+    bus->InvokeEvent(EventTypes::OnXPBarUpdate, &progress);
+    EXPECT_EQ(label.text, "Level 2");
+    EXPECT_EQ(image.fillAmount, 0.25f);
+    EXPECT_TRUE(platform::TypeRegistry::Find("BarUpdater")->FindField("ProgressText"));
+    EXPECT_TRUE(platform::TypeRegistry::Find("BarUpdater")->FindField("ProgressImage"));
 }
 
 TEST_F(BarUpdaterTest, ClearsAtEachLevelLoadUnlessToldNotToAndStopsAtTheLevelsEnd) {

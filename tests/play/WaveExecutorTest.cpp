@@ -7,10 +7,12 @@
 
 #include <glm/geometric.hpp>
 
+#include "enemies/BossBase.h"
 #include "enemies/EnemyArg.h"
 #include "enemies/EnemyBase.h"
 #include "framework/MainManager.h"
 #include "framework/events/EventManager.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "play/ChapterSet.h"
 #include "play/ChapterWaveFormation.h"
@@ -54,7 +56,22 @@ void WriteContent(testsupport::TempContent& content) {
     content.Write("assets/PoolTable.json", R"({"type": "ScriptablePooling", "fields": {"poolObjects": [
         {"objectPrefab": {"template": "Model"}, "poolName": "Currency", "objectCount": 10, "goBackOnDisable": true},
         {"objectPrefab": {"template": "Shell"}, "poolName": "EnemyBase", "objectCount": 10, "goBackOnDisable": true}]}})");
-    content.Write("templates/Boss.json", R"({"root": {"name": "Boss"}})");
+    content.Write("templates/Boss.json", R"({"root": {"name": "Boss", "id": "boss", "components": [
+        {"type": "BossBase", "fields": {"BM": {"ref": "boss", "component": "BossMovement"},
+                                        "bossAttack": {"ref": "boss", "component": "BossAttack"}}},
+        {"type": "BossMovement", "fields": {"Boss": {"ref": "boss", "component": "BossBase"}}},
+        {"type": "BossAttack", "fields": {"Boss": {"ref": "boss", "component": "BossBase"}}}]}})");
+    content.Write("assets/BossCall.json", R"({"type": "BossSpawnSkill", "fields": {"Spawn": {"asset": "Grunt"},
+        "BasicEnemyPoolID": "EnemyBase", "spawnCount": 10, "spawnRange": 2, "cooldown": 8}})");
+    content.Write("templates/CallingBoss.json", R"({"root": {"name": "CallingBoss", "id": "boss", "components": [
+        {"type": "BossBase", "fields": {"BM": {"ref": "boss", "component": "BossMovement"},
+                                        "bossAttack": {"ref": "boss", "component": "BossAttack"}}},
+        {"type": "BossMovement", "fields": {"Boss": {"ref": "boss", "component": "BossBase"},
+                                            "agent": {"ref": "boss", "component": "NavMeshAgent"}}},
+        {"type": "NavMeshAgent", "enabled": false},
+        {"type": "BossAttack", "fields": {"Boss": {"ref": "boss", "component": "BossBase"},
+                                          "SkillList": [{"asset": "BossCall"}]}}]}})");
+    content.Write("templates/Statue.json", R"({"root": {"name": "Statue"}})");
     content.Write("assets/Grunt.json",
                   R"({"type": "EnemyData", "fields": {"EnemyModel": "Currency", "DeadModel": "Currency",
         "HealtByGameLevel": [100], "DamageByGameLevel": [0], "SpeedByGameLevel": [0]}})");
@@ -475,4 +492,66 @@ TEST_F(WaveExecutorTest, AShellRemovedDuringSetOffTheMeshIsNeitherActivatedNorCo
     Kill(1);
     EXPECT_EQ(heard.alerts.size(), 2u) << "the wave is cleared by its own enemy's death";
     bus->Unregister(EventTypes::OnEnemyDeath, Listener::Of<&Count::Heard>(&count));
+}
+
+TEST_F(WaveExecutorTest, ABossCreatedLateCallsItsWholeFirstWaveAtOnceAroundWhereItWasMadeAndWhereItStands) {
+    chapter.LevelBoss = content.library().FindTemplate("CallingBoss");
+    QoMonoBehaviour::Initialize();
+    world->Advance(60.0);
+    executor->DoBoss();
+    platform::SceneObject* boss = executor->BossInstance.Get();
+    ASSERT_NE(boss, nullptr);
+    auto* base = boss->GetComponent<Orbek::Strondel::BossBase>();
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->PlayerBase.Get(), player) << "set up with the executor's target";
+    EXPECT_FLOAT_EQ(base->GetHealt(), base->MaxLife);
+    EXPECT_TRUE(boss->GetComponent<platform::NavMeshAgent>()->enabled()) << "it walks";
+    const glm::vec3 spawnPoint = boss->transform().position();
+    ASSERT_GT(glm::length(spawnPoint), 7.0f) << "placed at a spawn point";
+    int nearOrigin = 0, nearSpawnPoint = 0;
+    for (EnemyBase* e : world->engine().scenes().FindObjectsOfType<EnemyBase>()) {
+        if (e->IsDead()) continue;
+        const glm::vec3 p = e->transform().position();
+        if (glm::length(glm::vec2(p.x, p.z)) <= 2.01f) ++nearOrigin;
+        if (glm::distance(glm::vec2(p.x, p.z), glm::vec2(spawnPoint.x, spawnPoint.z)) <= 2.01f) ++nearSpawnPoint;
+    }
+    EXPECT_EQ(nearOrigin, 10) << "the cast made as it came to life, where the template stands";
+    EXPECT_EQ(nearSpawnPoint, 10) << "the cast of its loop's start, at its spawn point";
+    EXPECT_TRUE(executor->Enemies.empty()) << "the boss's enemies belong to no wave";
+}
+
+TEST_F(WaveExecutorTest, ABossTemplateWithoutABossIsReportedAndNoBossIsMarked) {
+    chapter.LevelBoss = content.library().FindTemplate("Statue");
+    QoMonoBehaviour::Initialize();
+    executor->DoBoss();
+    world->Step();
+    EXPECT_FALSE(executor->bossSpawned);
+    EXPECT_FALSE(executor->BossInstance);
+    EXPECT_FALSE(igm->BossTime);
+    EXPECT_TRUE(world->logs().Contains("has no BossBase")) << "one line naming the template";
+    EXPECT_EQ(world->engine().scenes().Find("Statue"), nullptr) << "the faulty instance is taken away";
+}
+
+// A win advances the stored level at once; the wave its executor announced before still starts
+// behind the win panel, and it is the won level's wave, counted on its chapter and its bar.
+TEST_F(WaveExecutorTest, AWaveAnnouncedBeforeAWinIsTheWonLevelsWave) {
+    WaveInfo nextLevelWave;
+    nextLevelWave.TheList = {Step(8)};
+    Orbek::Strondel::ChapterWaveFormation nextChapter;
+    nextChapter.TheList.emplace_back(&nextLevelWave);
+    chapters.TheList.emplace_back(&nextChapter);
+    Wave(0, {Step(2)});
+    Wave(1, {Step(3)});
+    world->prefs().SetInt("Level", 0);
+    StartLevel();
+    world->Advance(4.5);
+    KillAll();  // wave 2 is announced for six seconds from now
+    world->prefs().SetInt("Level", 1);
+    heard.barTexts.clear();
+    world->Advance(6.5);
+    EXPECT_EQ(executor->TotalEnemiesInWave, 3) << "the next level's first wave has 8";
+    EXPECT_EQ(chapter.Index, 1);
+    EXPECT_EQ(nextChapter.Index, -1) << "the next level's chapter is left for its own executor";
+    ASSERT_FALSE(heard.barTexts.empty());
+    EXPECT_EQ(heard.barTexts.back(), "Chapter 1 Wave 2");
 }

@@ -380,7 +380,7 @@ void ContentLibrary::Verify(ContentCheck& check) {
 
     // Trial builds go into a scene that no query sees, inactive, so no game callback runs.
     Scene& scratch = engine->scenes().CreateHiddenScene("scenes/__ContentCheck");
-    auto trial = [&](const ObjectTree& tree) {
+    auto trial = [&](const ObjectTree& tree, bool isScene) {
         // Every root is built under one inactive holder, so one destroy takes the whole build
         // away: the time stays in proportion to the number of objects.
         SceneObject& holder = SceneObject::Create("__ContentCheck", &scratch);
@@ -390,6 +390,7 @@ void ContentLibrary::Verify(ContentCheck& check) {
         placement.container = &holder.transform();
         try {
             tree.Build(scratch, *this, placement, false, &check);
+            if (isScene && held) ContentValidators::RunSceneChecks(check, tree.file(), *held);
         } catch (const ContentError& error) {
             check.Report(error);
         } catch (const std::exception& error) {
@@ -398,9 +399,9 @@ void ContentLibrary::Verify(ContentCheck& check) {
         if (held) engine->DestroyImmediate(*held);
     };
     for (auto& [path, t] : impl_->templates) {
-        if (!impl_->brokenTemplates.count(path)) trial(t->tree());
+        if (!impl_->brokenTemplates.count(path)) trial(t->tree(), false);
     }
-    for (const auto& scene : impl_->scenes) trial(*scene.tree);
+    for (const auto& scene : impl_->scenes) trial(*scene.tree, true);
     engine->scenes().UnloadSceneImmediate(scratch);
 
     ContentValidators::RunAll(check);

@@ -15,7 +15,29 @@ std::vector<std::pair<std::string, ContentValidators::Validator>>& List() {
     return list;
 }
 
+std::vector<std::pair<std::string, ContentValidators::SceneValidator>>& SceneList() {
+    static std::vector<std::pair<std::string, ContentValidators::SceneValidator>> list;
+    return list;
+}
+
 }  // namespace
+
+bool ContentValidators::AddSceneCheck(std::string name, SceneValidator validator) {
+    SceneList().emplace_back(std::move(name), std::move(validator));
+    return true;
+}
+
+void ContentValidators::RunSceneChecks(ContentCheck& check, const std::string& file, const SceneObject& scene) {
+    for (const auto& [name, validator] : SceneList()) {
+        try {
+            validator(check, file, scene);
+        } catch (const ContentError& error) {
+            check.Report(error);
+        } catch (const std::exception& error) {
+            check.Report(file, "", "validator '" + name + "' failed: " + error.what());
+        }
+    }
+}
 
 bool ContentValidators::Add(std::string name, Validator validator) {
     List().emplace_back(std::move(name), std::move(validator));

@@ -6,7 +6,7 @@ namespace platform {
 
 // What the navigation update did in the last frame, for benchmarks and the developer overlay.
 struct NavigationStats {
-    // Wall-clock time of the last update (every mesh, every agent).
+    // The thread's CPU time in the last update (every mesh, every agent).
     double updateMilliseconds = 0.0;
     int meshes = 0;
     int agents = 0;                 // enabled agents

@@ -1,5 +1,7 @@
 #include "platform/objects/Behaviour.h"
 
+#include <vector>
+
 #include <algorithm>
 #include <string>
 
@@ -47,10 +49,17 @@ void Behaviour::StopRoutine(RoutineId id) {
 
 void Behaviour::StopAllRoutines() {
     Engine* engine = Engine::Current();
-    auto list = std::move(routines_);
-    routines_.clear();
-    if (!engine) return;
-    for (RoutineId id : list) engine->routines().Stop(id);
+    std::vector<RoutineId> list;
+    list.swap(routines_);
+    if (engine) {
+        for (RoutineId id : list) engine->routines().Stop(id);
+    }
+    // The list's storage comes back, so a behaviour that restarts its routine at every step (a
+    // cast's animation) allocates nothing for it.
+    if (routines_.empty()) {
+        list.clear();
+        routines_.swap(list);
+    }
 }
 
 bool Behaviour::IsRoutineRunning(RoutineId id) const {

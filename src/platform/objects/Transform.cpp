@@ -11,10 +11,56 @@
 
 namespace platform {
 
-void Transform::SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
+namespace {
+// One sequence for every transform: a stamp is never handed out twice.
+std::uint64_t g_lastStamp = 1;
+}  // namespace
+
+void Transform::SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    Changed();
+}
 
 glm::vec3 Transform::localEulerAngles() const { return Math::ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = Math::Euler(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = Math::Euler(degrees);
+    Changed();
+}
+
+std::uint64_t Transform::NextStamp() { return ++g_lastStamp; }
+
+void Transform::MarkSubtree() {
+    worldDirty_ = true;
+    inverseDirty_ = true;
+    const SceneObject* owner = Owner();
+    if (!owner) return;
+    for (const auto& child : owner->children()) child->transform().Changed();
+}
+
+void Transform::Recompute() const {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                            glm::scale(glm::mat4(1.0f), localScale_);
+    if (const Transform* p = parent()) {
+        p->Refresh();
+        world_ = p->world_ * local;
+        worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
+        worldScale_ = p->worldScale_ * localScale_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldDirty_ = false;
+}
+
+const glm::mat4& Transform::InverseWorld() const {
+    Refresh();
+    if (inverseDirty_) {
+        inverse_ = glm::inverse(world_);
+        inverseDirty_ = false;
+    }
+    return inverse_;
+}
 
 Transform* Transform::parent() const {
     SceneObject* p = Owner()->parent();
@@ -22,30 +68,31 @@ Transform* Transform::parent() const {
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
-    if (const Transform* p = parent()) return p->LocalToWorld() * local;
-    return local;
+    Refresh();
+    return world_;
 }
 
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Transform::WorldToLocal() const { return InverseWorld(); }
 
 glm::vec3 Transform::position() const {
-    if (const Transform* p = parent()) return p->TransformPoint(localPosition_);
-    return localPosition_;
+    if (!Owner()->parent()) return localPosition_;
+    Refresh();
+    return glm::vec3(world_[3]);
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
     if (const Transform* p = parent()) {
-        localPosition_ = p->InverseTransformPoint(world);
+        localPosition_ = glm::vec3(p->InverseWorld() * glm::vec4(world, 1.0f));
     } else {
         localPosition_ = world;
     }
+    Changed();
 }
 
 glm::quat Transform::rotation() const {
-    if (const Transform* p = parent()) return glm::normalize(p->rotation() * localRotation_);
-    return localRotation_;
+    if (!Owner()->parent()) return localRotation_;
+    Refresh();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -54,6 +101,7 @@ void Transform::SetRotation(const glm::quat& world) {
     } else {
         localRotation_ = glm::normalize(world);
     }
+    Changed();
 }
 
 glm::vec3 Transform::eulerAngles() const { return Math::ToEuler(rotation()); }
@@ -65,8 +113,9 @@ void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    if (const Transform* p = parent()) return p->lossyScale() * localScale_;
-    return localScale_;
+    if (!Owner()->parent()) return localScale_;
+    Refresh();
+    return worldScale_;
 }
 
 glm::vec3 Transform::forward() const { return rotation() * Math::Forward(); }
@@ -79,11 +128,12 @@ void Transform::SetForward(const glm::vec3& direction) {
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+    Refresh();
+    return glm::vec3(world_ * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
+    return glm::vec3(InverseWorld() * glm::vec4(world, 1.0f));
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return rotation() * local; }
@@ -96,6 +146,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, Space relativeTo) {
     const glm::quat q = Math::Euler(eulerDegrees);
     if (relativeTo == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * q);
+        Changed();
     } else {
         SetRotation(q * rotation());
     }
@@ -117,6 +168,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const glm::quat worldRotation = rotation();
     const glm::vec3 worldScale = lossyScale();
     if (!self.MoveUnder(target)) return;  // refused, and logged
+    Changed();
     // The pose is settled before any callback runs, so the callbacks see where the object is.
     if (worldPositionStays) {
         SetPosition(worldPosition);
@@ -125,6 +177,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto divide = [](float a, float b) { return std::fabs(b) > 1e-8f ? a / b : a; };
         localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
                        divide(worldScale.z, parentScale.z)};
+        Changed();
     }
     // Last: the callbacks may destroy this transform, its object or the new parent.
     self.RunMoveCallbacks();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
@@ -14,16 +15,31 @@ enum class Space { Self, World };
 
 // Position, rotation and scale of a scene object, relative to its parent. Every scene object has
 // exactly one, created with it; the hierarchy itself lives on the scene objects.
+//
+// The world pose (matrix, rotation, scale, and the matrix's inverse) is kept once worked out, and
+// worked out again only after a change to this transform or to one above it: a change marks its
+// whole subtree, stopping at transforms already marked (below a marked one, all are). Each mark
+// also gives the transform a new change stamp, so systems that mirror poses (physics,
+// navigation) compare stamps and read only the transforms that changed since they last looked.
 class Transform final : public Component {
 public:
     glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        localPosition_ = p;
+        Changed();
+    }
     glm::quat localRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& q);
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        Changed();
+    }
+
+    // Differs from every earlier value whenever the world pose may have changed since; never 0.
+    std::uint64_t changeStamp() const { return changeStamp_; }
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& p);
@@ -65,9 +81,32 @@ public:
     Transform& root() const;
 
 private:
+    // A root reads its pose without the kept one, so it can be marked and read, still marked: its
+    // own stamp moves at every change. Below a marked transform nothing was read since its mark.
+    void Changed() {
+        changeStamp_ = NextStamp();
+        if (!worldDirty_) MarkSubtree();
+    }
+    static std::uint64_t NextStamp();
+    void MarkSubtree();
+    // Brings the kept world pose up to date (and those above it).
+    void Refresh() const {
+        if (worldDirty_) Recompute();
+    }
+    void Recompute() const;
+    const glm::mat4& InverseWorld() const;
+
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+
+    std::uint64_t changeStamp_ = 1;
+    mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 inverse_{1.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
 };
 
 }  // namespace platform

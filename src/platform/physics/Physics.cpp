@@ -57,4 +57,6 @@ PhysicsStats Physics::Stats() {
     return world ? world->Stats() : PhysicsStats{};
 }
 
+void Physics::SetCrowdBroadphase(CrowdBroadphase design) { PhysicsWorld::Require().SetCrowdBroadphase(design); }
+
 }  // namespace platform

@@ -15,6 +15,12 @@ class Collider;
 
 enum class QueryTriggers { Collide, Ignore };
 
+// Where the colliders of a layer that ignores itself (standing alone or on kinematic bodies) are
+// kept: a grid of their own (the default), or Bullet's tree like every other collider, which
+// searches the tree on every move (Tree) or once per step (DeferredTree). The trees are there for
+// the benchmark that compares the designs; what the queries and callbacks report is the same.
+enum class CrowdBroadphase { Grid, Tree, DeferredTree };
+
 // Counts of what the physics world holds, for benchmarks and tests.
 struct PhysicsStats {
     std::size_t colliders = 0;        // enabled colliders on active objects
@@ -22,7 +28,7 @@ struct PhysicsStats {
     std::size_t broadphasePairs = 0;  // candidate pairs whose boxes touch
     std::size_t triggerPairs = 0;     // overlapping pairs with a trigger, as of the last step
     std::size_t contacts = 0;         // touching solid pairs, as of the last step
-    double stepMilliseconds = 0.0;    // wall-clock time of every step since the run started
+    double stepMilliseconds = 0.0;    // the thread's CPU time in every step since the run started
 };
 
 // The physics world of the running engine (Bullet underneath). The engine steps it once per fixed
@@ -66,6 +72,7 @@ public:
     static void Simulate(float seconds);
 
     static PhysicsStats Stats();
+    static void SetCrowdBroadphase(CrowdBroadphase design);
 };
 
 }  // namespace platform

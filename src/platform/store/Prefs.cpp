@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -124,6 +126,9 @@ Failure Classify(int rc) {
 }
 
 bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+// A store that cannot be written for now (no room, a failing write): it may still be read.
+bool IsDiskFailure(int rc) { return (rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_IOERR; }
 
 bool IsFloatBitsOnly(float value) { return std::isnan(value) || (value == 0.0f && std::signbit(value)); }
 
@@ -292,6 +297,23 @@ std::string ImmutableUri(const std::string& path) {
     return uri + "?immutable=1";
 }
 
+// The companion files standing beside the store now.
+std::vector<std::string> CompanionsOf(const std::string& path) {
+    std::vector<std::string> found;
+    for (const char* suffix : kCompanions) {
+        struct stat st;
+        if (::lstat((path + suffix).c_str(), &st) == 0) found.emplace_back(suffix);
+    }
+    return found;
+}
+
+// Removes the companions a failed open made (an empty -wal, a stub -shm), never those found before.
+void RemoveNewCompanions(const std::string& path, const std::vector<std::string>& before) {
+    for (const char* suffix : kCompanions) {
+        if (std::find(before.begin(), before.end(), suffix) == before.end()) ::unlink((path + suffix).c_str());
+    }
+}
+
 // One SQLite connection and the checks that tell a preferences store from anything else.
 struct Connection {
     std::string path;
@@ -302,7 +324,10 @@ struct Connection {
 
     int Open(const std::string& name, int flags) {
         sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+        // A store path is a file path: SQLite (built to take URIs) would read "file:..." as an address
+        // with options, so such a name is given as the relative path it is.
+        const std::string file = (flags & SQLITE_OPEN_URI) == 0 && name.rfind("file:", 0) == 0 ? "./" + name : name;
+        const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
         db.reset(raw);
         if (rc != SQLITE_OK) return lastRc = rc;
         sqlite3_extended_result_codes(db.get(), 1);
@@ -418,8 +443,13 @@ struct Connection {
 // never plays back or discards a journal and never writes the file, so a file found damaged here is
 // moved aside exactly as it was, companions included. Says Damaged only when sure; anything else is
 // left to the read-write open to judge.
-Failure LookAt(const std::string& path, std::string& reason) {
+Failure LookAt(const std::string& path, std::string& reason, int& lastRc) {
     Connection probe(path);
+    struct Report {
+        Connection& probe;
+        int& lastRc;
+        ~Report() { lastRc = probe.lastRc; }
+    } report{probe, lastRc};
     if (probe.Open(path, SQLITE_OPEN_READONLY) != SQLITE_OK) return Failure::None;
     sqlite3_busy_timeout(probe.db.get(), kFrameBusyMs);  // a store locked now is for the open to report
     sqlite3_file* file = nullptr;
@@ -427,8 +457,10 @@ Failure LookAt(const std::string& path, std::string& reason) {
         !file->pMethods) {
         return Failure::None;
     }
-    sqlite3_int64 size = 0;
-    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK || size == 0) return Failure::None;  // an empty store
+    // Sized by the system: SQLite reports a 1-byte file as empty (a work-around for other systems),
+    // and would then write a store over the byte unwarned.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) return Failure::None;  // an empty store
     // Read through SQLite: a file descriptor of our own, once closed, would drop the locks SQLite holds.
     char header[sizeof kDatabaseHeader] = {};
     const int rc = file->pMethods->xRead(file, header, sizeof header, 0);
@@ -447,6 +479,150 @@ Failure LookAt(const std::string& path, std::string& reason) {
     Connection alone(path);
     if (alone.Open(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) != SQLITE_OK) return Failure::None;
     return alone.Inspect(reason, empty) == Failure::Damaged ? Failure::Damaged : Failure::None;
+}
+
+// Held while a store is open, so two copies of the game never play on one store (the last to save
+// would silently undo the other's progress). An flock on a file beside the store: released by the
+// system when the process ends however it ends, and shared by the stores one process opens on the
+// same path (a test may open its store twice).
+class StoreLock {
+public:
+    static std::shared_ptr<StoreLock> Acquire(const std::string& storePath) {
+        static std::map<std::string, std::weak_ptr<StoreLock>> held;
+        const std::string lockPath = storePath + ".lock";
+        std::error_code ec;
+        const std::string key = std::filesystem::absolute(lockPath, ec).lexically_normal().string();
+        if (auto it = held.find(key); it != held.end()) {
+            if (std::shared_ptr<StoreLock> lock = it->second.lock()) return lock;
+        }
+        const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            CannotOpen(storePath, "cannot create its lock file " + Quote(lockPath) + ": " + std::strerror(errno));
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK) {
+                CannotOpen(storePath,
+                           "another running copy of the game is using it (it holds " + Quote(lockPath) + ")");
+            }
+            CannotOpen(storePath, "cannot lock " + Quote(lockPath) + ": " + std::strerror(error));
+        }
+        auto lock = std::shared_ptr<StoreLock>(new StoreLock(fd));
+        held[key] = lock;
+        return lock;
+    }
+    ~StoreLock() { ::close(fd_); }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+private:
+    explicit StoreLock(int fd) : fd_(fd) {}
+    int fd_;
+};
+
+// Writes that could not reach the store at quit are kept in a file beside it, merged into the store at
+// the next start. One record per change: "<op> <key bytes> <value bytes>\n<key><value>\n", op A (every
+// key deleted; written first), X (key deleted), I (decimal int), F (float bits, 8 hex digits), S (text).
+constexpr const char* kUnsavedHeader = "strondel unsaved changes 1\n";
+
+std::string UnsavedPathOf(const std::string& path) { return path + ".unsaved"; }
+
+void AppendRecord(std::string& out, char op, std::string_view key, std::string_view value) {
+    out += op;
+    out += ' ' + std::to_string(key.size()) + ' ' + std::to_string(value.size()) + '\n';
+    out += key;
+    out += value;
+    out += '\n';
+}
+
+// Writes `bytes` to `path` so that a crash leaves either the old file or the whole new one.
+bool WriteWhole(const std::string& path, const std::string& bytes, std::string& error) {
+    const std::string temporary = path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = std::strerror(errno);
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0 || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+// One change read back from the file beside the store.
+struct UnsavedChange {
+    char op = 0;
+    std::string key;
+    Value value;
+};
+
+// The changes of a file written by AppendRecord, or nullopt (with `problem`) when it is damaged.
+std::optional<std::vector<UnsavedChange>> ParseUnsaved(const std::string& bytes, std::string& problem) {
+    const std::string_view header = kUnsavedHeader;
+    if (bytes.compare(0, header.size(), header) != 0) {
+        problem = "it does not start with its header";
+        return std::nullopt;
+    }
+    std::vector<UnsavedChange> changes;
+    std::size_t at = header.size();
+    auto number = [&](char end, std::size_t& value) {
+        const std::size_t start = at;
+        value = 0;
+        while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9' && at - start < 10) {
+            value = value * 10 + static_cast<std::size_t>(bytes[at++] - '0');
+        }
+        return at > start && at < bytes.size() && bytes[at++] == end;
+    };
+    while (at < bytes.size()) {
+        UnsavedChange change;
+        change.op = bytes[at++];
+        std::size_t keySize = 0, valueSize = 0;
+        if (std::string_view("AXIFS").find(change.op) == std::string_view::npos || at >= bytes.size() ||
+            bytes[at++] != ' ' || !number(' ', keySize) || !number('\n', valueSize) ||
+            bytes.size() - at < keySize + valueSize + 1 || bytes[at + keySize + valueSize] != '\n') {
+            problem = "a change is cut short or malformed at byte " + std::to_string(at);
+            return std::nullopt;
+        }
+        change.key = bytes.substr(at, keySize);
+        const std::string value = bytes.substr(at + keySize, valueSize);
+        at += keySize + valueSize + 1;
+        char* end = nullptr;
+        errno = 0;
+        if (change.op == 'I') {
+            const long long n = std::strtoll(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || errno != 0 || n < std::numeric_limits<int>::min() ||
+                n > std::numeric_limits<int>::max()) {
+                problem = "key " + Quote(change.key) + " has no 32-bit integer";
+                return std::nullopt;
+            }
+            change.value = static_cast<int>(n);
+        } else if (change.op == 'F') {
+            const unsigned long long bits = std::strtoull(value.c_str(), &end, 16);
+            if (value.size() != 8 || *end != '\0' || errno != 0) {
+                problem = "key " + Quote(change.key) + " has no float";
+                return std::nullopt;
+            }
+            change.value = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+        } else {
+            change.value = value;
+        }
+        changes.push_back(std::move(change));
+    }
+    return changes;
 }
 
 }  // namespace
@@ -471,6 +647,9 @@ struct Prefs::Impl {
     bool lockWarned = false;    // the store was found locked; cleared by the next flush that succeeds
     int backoff = 0;            // flushes skipped after the last one that found the store locked
     int skipFlushes = 0;        // flushes still to skip
+    std::shared_ptr<StoreLock> lock;
+    bool unsavedBeside = false;  // changes kept beside the store are in memory; deleted once stored
+    bool keptAtQuit = false;     // every pending write is in that file already
 
     sqlite3* db() const { return connection.db.get(); }
     std::string Error(int rc) const { return connection.Error(rc); }
@@ -480,6 +659,16 @@ struct Prefs::Impl {
     // Opens the database for reading and writing, checks that it is a preferences store (or empty),
     // switches it to WAL and loads every row.
     Failure Load(std::string& reason) {
+        if (Failure failure = Attach(reason); failure != Failure::None) return failure;
+        if (Failure failure = LoadRows(reason); failure != Failure::None) return failure;
+        sqlite3_db_config(db(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        return Failure::None;
+    }
+
+    // Opens the database for reading and writing, checks it, switches it to WAL and prepares the
+    // statements; reads no rows.
+    Failure Attach(std::string& reason) {
+        for (Statement* statement : {&begin, &commit, &rollback, &upsert, &deleteOne, &deleteAll}) statement->reset();
         int rc = connection.Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (rc != SQLITE_OK) return Fail(rc, "cannot open", reason);
         if (path != kMemoryPath && sqlite3_db_readonly(db(), "main") == 1) {
@@ -517,9 +706,28 @@ struct Prefs::Impl {
             *named.statement = Prepare(named.sql, rc);
             if (rc != SQLITE_OK) return Fail(rc, "cannot prepare statements", reason);
         }
-        if (Failure failure = LoadRows(reason); failure != Failure::None) return failure;
-        sqlite3_db_config(db(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return Failure::None;
+    }
+
+    // Started without a writable store (a full disk, an I/O error): the values were read without
+    // writing, and each try to save opens the store again first.
+    bool detached = false;
+
+    // Reads the rows without writing anything: through a read-only connection, else the file alone.
+    bool ReadDetached(std::string& reason) {
+        for (const bool alone : {false, true}) {
+            Impl reader(path);
+            const int rc = alone ? reader.connection.Open(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)
+                                 : reader.connection.Open(path, SQLITE_OPEN_READONLY);
+            if (rc != SQLITE_OK) continue;
+            bool empty = true;
+            if (reader.connection.Inspect(reason, empty) != Failure::None) continue;
+            if (!empty && reader.LoadRows(reason) != Failure::None) continue;
+            values = std::move(reader.values);
+            unreadable = std::move(reader.unreadable);
+            return true;
+        }
+        return false;
     }
 
     Failure LoadRows(std::string& reason) {
@@ -608,6 +816,7 @@ struct Prefs::Impl {
     // --- writes ---
 
     void MarkDirty(std::string_view key) {
+        keptAtQuit = false;
         if (dirty.find(key) == dirty.end()) dirty.emplace(key);
     }
 
@@ -663,6 +872,7 @@ struct Prefs::Impl {
         unreadable.clear();
         dirty.clear();
         deleteAllPending = true;
+        keptAtQuit = false;
     }
 
     bool HasPendingWrites() const { return deleteAllPending || !dirty.empty(); }
@@ -703,6 +913,21 @@ struct Prefs::Impl {
     // lock. A store found locked backs the frame flushes off and is reported once; any other failure
     // is logged once. Either way the writes stay pending.
     void Commit(int busyMs) {
+        if (detached) {
+            std::string reason;
+            const std::vector<std::string> before = CompanionsOf(path);
+            if (Attach(reason) != Failure::None) {
+                for (Statement* statement : {&begin, &commit, &rollback, &upsert, &deleteOne, &deleteAll}) {
+                    statement->reset();
+                }
+                connection.db.reset();
+                RemoveNewCompanions(path, before);
+                backoff = std::min(backoff == 0 ? 1 : backoff * 2, kMaxBackoffFlushes);
+                skipFlushes = backoff;
+                return;  // said once when the store was opened
+            }
+            detached = false;
+        }
         sqlite3_busy_timeout(db(), busyMs);
         int rc = Run(begin.get());
         const char* step = "begin";
@@ -746,6 +971,10 @@ struct Prefs::Impl {
         deleteAllPending = false;
         backoff = 0;
         skipFlushes = 0;
+        if (unsavedBeside) {
+            unsavedBeside = false;
+            ::unlink(UnsavedPathOf(path).c_str());
+        }
         if (flushFailing || lockWarned) {
             Log::Info("Preferences store " + Quote(path) + ": saving works again");
             flushFailing = false;
@@ -762,8 +991,91 @@ struct Prefs::Impl {
         Commit(kFrameBusyMs);
     }
 
-    void FlushBeforeQuit() {
+    Prefs::QuitSave FlushBeforeQuit() {
+        if (keptAtQuit && HasPendingWrites()) return Prefs::QuitSave::KeptBeside;  // nothing new since
         if (HasPendingWrites()) Commit(kQuitBusyMs);
+        if (!HasPendingWrites()) return Prefs::QuitSave::Saved;
+        const std::string beside = UnsavedPathOf(path);
+        std::string bytes = kUnsavedHeader;
+        if (deleteAllPending) AppendRecord(bytes, 'A', {}, {});
+        for (const std::string& key : dirty) {
+            auto it = values.find(key);
+            if (it == values.end()) {
+                AppendRecord(bytes, 'X', key, {});
+            } else if (const int* number = std::get_if<int>(&it->second)) {
+                AppendRecord(bytes, 'I', key, std::to_string(*number));
+            } else if (const float* real = std::get_if<float>(&it->second)) {
+                char hex[9];
+                std::snprintf(hex, sizeof hex, "%08x", std::bit_cast<std::uint32_t>(*real));
+                AppendRecord(bytes, 'F', key, hex);
+            } else {
+                AppendRecord(bytes, 'S', key, std::get<std::string>(it->second));
+            }
+        }
+        std::string error;
+        const std::size_t count = dirty.size() + (deleteAllPending ? 1 : 0);
+        if (path == kMemoryPath || !WriteWhole(beside, bytes, error)) {
+            Log::Error("Preferences store " + Quote(path) + " cannot be saved at quit and its " +
+                       std::to_string(count) + " unsaved changes cannot be kept beside it in " + Quote(beside) +
+                       (error.empty() ? "" : ": " + error));
+            return Prefs::QuitSave::Lost;
+        }
+        Log::Error("Preferences store " + Quote(path) + " cannot be saved at quit; its " + std::to_string(count) +
+                   " unsaved changes are kept in " + Quote(beside) + " and stored at the next start");
+        // They stay pending too: a later flush that stores them removes the file.
+        unsavedBeside = true;
+        keptAtQuit = true;
+        return Prefs::QuitSave::KeptBeside;
+    }
+
+    // Takes in the changes an earlier run kept beside the store (newer than what the store holds) and
+    // tries to store them at once. The file goes once they are stored; a damaged one is moved aside.
+    void MergeUnsaved() {
+        const std::string beside = UnsavedPathOf(path);
+        std::ifstream in(beside, std::ios::binary);
+        if (!in) return;
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        std::string problem;
+        const std::optional<std::vector<UnsavedChange>> changes = ParseUnsaved(bytes, problem);
+        if (!changes) {
+            try {
+                const std::string aside = MoveAside(beside);
+                Log::Warning("Preferences store " + Quote(path) + ": the unsaved changes kept in " + Quote(beside) +
+                             " cannot be read (" + problem + "); moved them aside to " + Quote(aside));
+            } catch (const PlatformError& e) {
+                Log::Warning(std::string(e.what()));
+            }
+            return;
+        }
+        for (const UnsavedChange& change : *changes) {
+            switch (change.op) {
+                case 'A':
+                    DeleteAll();
+                    break;
+                case 'X':
+                    DeleteKey(change.key);
+                    break;
+                case 'I':
+                    SetNumber(change.key, std::get<int>(change.value));
+                    break;
+                case 'F':
+                    SetNumber(change.key, std::get<float>(change.value));
+                    break;
+                default:
+                    SetString(change.key, std::get<std::string>(change.value));
+                    break;
+            }
+        }
+        Log::Info("Preferences store " + Quote(path) + ": took in " + std::to_string(changes->size()) +
+                  " changes an earlier run kept in " + Quote(beside));
+        unsavedBeside = true;
+        if (HasPendingWrites()) {
+            Commit(kOpenBusyMs);
+        } else {
+            unsavedBeside = false;
+            ::unlink(beside.c_str());
+        }
     }
 };
 
@@ -776,8 +1088,7 @@ Prefs::Prefs(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Prefs::~Prefs() {
     Prefs* self = this;
     g_current.compare_exchange_strong(self, nullptr);
-    impl_->FlushBeforeQuit();
-    if (impl_->HasPendingWrites()) {
+    if (impl_->FlushBeforeQuit() == QuitSave::Lost) {
         Log::Error("Preferences store " + Quote(impl_->path) + " closed with unsaved changes: they are lost");
     }
 }
@@ -798,19 +1109,41 @@ std::unique_ptr<Prefs> Prefs::Open(const std::string& path) {
         struct stat st;
         if (::lstat((path + suffix).c_str(), &st) == 0) companionsBefore.emplace_back(suffix);
     }
-    Failure failure = existed ? LookAt(path, reason) : Failure::None;
+    int lookRc = SQLITE_OK;
+    Failure failure = existed ? LookAt(path, reason, lookRc) : Failure::None;
     if (failure == Failure::None) {
         failure = impl->Load(reason);
-        if (failure == Failure::None) return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
-    }
-    impl.reset();  // closes the file before it is moved
-    if (failure != Failure::Damaged) CannotOpen(path, reason);
-
-    for (const char* suffix : kCompanions) {
-        if (std::find(companionsBefore.begin(), companionsBefore.end(), suffix) == companionsBefore.end()) {
-            ::unlink((path + suffix).c_str());
+        if (failure == Failure::None) {
+            // Locked once the store has opened, so a store that cannot be opened gets no lock file;
+            // a second copy of the game has only read it when it is refused here.
+            impl->lock = StoreLock::Acquire(path);
+            impl->MergeUnsaved();
+            return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
         }
     }
+    const int lastRc = impl->connection.lastRc != SQLITE_OK ? impl->connection.lastRc : lookRc;
+    impl.reset();  // closes the file before it is moved
+    if (failure != Failure::Damaged && IsDiskFailure(lastRc)) {
+        // The store is readable but cannot take writes now (a full disk): play on with what it holds.
+        impl = std::make_unique<Impl>(path);
+        std::string readReason;
+        const bool read = impl->ReadDetached(readReason);
+        RemoveNewCompanions(path, companionsBefore);
+        if (read) {
+            impl->detached = true;
+            impl->flushFailing = true;
+            impl->skipFlushes = impl->backoff = 1;
+            Log::Error("Preferences store " + Quote(path) + ": cannot save (" + reason +
+                       "); playing on with the stored values, the changes are kept in memory and saving is retried");
+            impl->lock = StoreLock::Acquire(path);
+            impl->MergeUnsaved();
+            return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
+        }
+        impl.reset();
+    }
+    if (failure != Failure::Damaged) CannotOpen(path, reason);
+
+    RemoveNewCompanions(path, companionsBefore);
     const std::string aside = MoveAside(path);
     Log::Warning("Preferences store " + Quote(path) + " cannot be read (" + reason + "); moved it aside to " +
                  Quote(aside) + " and started a fresh store");
@@ -818,6 +1151,8 @@ std::unique_ptr<Prefs> Prefs::Open(const std::string& path) {
     if (impl->Load(reason) != Failure::None) {
         throw PlatformError("Preferences store " + Quote(path) + ": a fresh store cannot be created: " + reason);
     }
+    impl->lock = StoreLock::Acquire(path);
+    impl->MergeUnsaved();
     return std::unique_ptr<Prefs>(new Prefs(std::move(impl)));
 }
 
@@ -877,7 +1212,7 @@ std::vector<std::string> Prefs::Keys() const {
 void Prefs::DeleteKey(std::string_view key) { impl_->DeleteKey(key); }
 void Prefs::DeleteAll() { impl_->DeleteAll(); }
 void Prefs::Flush() { impl_->Flush(); }
-void Prefs::FlushBeforeQuit() { impl_->FlushBeforeQuit(); }
+Prefs::QuitSave Prefs::FlushBeforeQuit() { return impl_->FlushBeforeQuit(); }
 bool Prefs::HasPendingWrites() const { return impl_->HasPendingWrites(); }
 const std::string& Prefs::Path() const { return impl_->path; }
 

@@ -31,11 +31,19 @@ public:
     // Opens (or creates) the store at `path`; ":memory:" gives a store that keeps nothing. Missing
     // parent folders are created.
     //
+    // One running copy of the game per store: the store is locked through `path + ".lock"` while it
+    // is open, and opening it from a second process throws PlatformError naming it. (Stores opened
+    // on the same path within one process share the lock.)
+    //
     // Only a regular file the process may read and write, or a path where one can be created, can be
     // a store. Anything else throws PlatformError with one line naming the path and the problem, and
     // nothing is created, renamed or changed: a folder, a device, a pipe, a file the process may not
     // read or write, a folder it may not create files in, a path longer than SQLite takes, a store
-    // another process holds exclusively, an I/O error.
+    // another process holds exclusively, an I/O error on a store that cannot be read either.
+    //
+    // A store that can be read but not written (a full disk, a failing write) opens all the same: the
+    // values are read without writing, an error says once that saving fails, the changes are kept in
+    // memory, and each flush (backing off as for a lock) opens the store again until it saves.
     //
     // A file whose contents are not a store (not an SQLite database, a damaged one, another program's
     // database, an unexpected layout or schema version) is moved aside to `path + ".corrupt-<N>"` (N
@@ -80,8 +88,11 @@ public:
     // the new values.
     void Flush();
     // The last flush before the program ends: tries at once, whatever the back-off, and waits up to
-    // two seconds for another program's lock.
-    void FlushBeforeQuit();
+    // two seconds for another program's lock. When the store still refuses the writes, they are
+    // written to `path + ".unsaved"` (an error says so) and the next Open takes them in, newer than
+    // what the store holds, and stores them; Lost only when that file cannot be written either.
+    enum class QuitSave { Saved, KeptBeside, Lost };
+    QuitSave FlushBeforeQuit();
     bool HasPendingWrites() const;
     const std::string& Path() const;
 

@@ -180,3 +180,13 @@ TEST(NavMeshBuild, ALoadedSceneBuildsItsMeshFromItsContentAndTakesItAwayWhenItUn
     for (int i = 0; i < 10 && !unload->isDone(); ++i) world.Step();
     EXPECT_TRUE(unload->isDone());
 }
+
+TEST(NavMeshBuild, AWalkableSurfaceTooLargeToTileIsRefusedWithOneError) {
+    // The first overflows the tile count in int arithmetic, the second the float-to-int cast.
+    for (const float side : {314573.0f, 1e9f}) {
+        TestWorld world;
+        navtest::MakeGround(world, side, side);
+        EXPECT_FALSE(NavMesh::HasMesh()) << side;
+        EXPECT_TRUE(world.logs().Contains("the walkable area is too large")) << side;
+    }
+}

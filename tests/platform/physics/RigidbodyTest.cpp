@@ -280,3 +280,28 @@ TEST(Rigidbodies, AStepInsideACallbackIsRefused) {
     EXPECT_EQ(log.calls, (Calls{"enter Visitor", "stay Visitor"}));
     EXPECT_TRUE(f.world.logs().Contains(LogLevel::Error, "physics step was asked for inside a physics callback"));
 }
+
+// Sizes that are finite on their own but overflow once multiplied by their object's scale.
+TEST(Rigidbodies, SizesThatOverflowWithTheirScaleAreBounded) {
+    PhysicsWorldFixture f;
+    SphereCollider& huge = f.Sphere("huge", {0, 0, 0}, 1e30f);
+    huge.transform().SetLocalScale({1e30f, 1e30f, 1e30f});
+    auto& wall = *f.Object("wall", {0, 0, 0}).AddComponent<BoxCollider>();
+    wall.size = {1e30f, 1e30f, 1e30f};
+    wall.transform().SetLocalScale({1e30f, 1e30f, 1e30f});
+    auto& pole = *f.Object("pole", {0, 0, 0}).AddComponent<CapsuleCollider>();
+    pole.radius = 1e30f;
+    pole.height = 3e38f;
+    pole.transform().SetLocalScale({1e30f, 1e30f, 1e30f});
+    Rigidbody& ball = Ball(f, "ball", {3, 0, 0});
+    SphereCollider& zone = f.Sphere("Zone", {100, 0, 0}, 1.0f, true);
+    SphereCollider& mover = f.Sphere("Mover", {103, 0, 0}, 0.5f);
+    Recorder& zoneLog = PhysicsWorldFixture::RecorderOn(zone);
+    f.FixedSteps(2);
+    mover.transform().SetPosition({100.5f, 0, 0});
+    f.FixedSteps(5);
+    const glm::vec3 at = ball.transform().position();
+    EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z))
+        << "a body inside the huge shapes stays a number";
+    EXPECT_EQ(zoneLog.Count("enter Mover"), 1) << "a pair far from them still forms";
+}

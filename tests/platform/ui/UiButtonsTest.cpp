@@ -172,3 +172,31 @@ TEST(UiButtons, AClickThatDestroysItsOwnButtonOrItsCanvasEndsCleanly) {
     world.Step();
     EXPECT_FALSE(platform::UiInput::ConsumedPointerPress());
 }
+
+// A click that presses its own button again, directly or through another button, runs once.
+TEST(UiButtons, AButtonPressedFromInsideItsOwnClickIsRefused) {
+    TestWorld world;
+    SceneObject& canvas = uitest::Canvas(world);
+    UiButton& ping = uitest::Button(world, canvas, "Ping", {0, 0}, {100, 100});
+    UiButton& pong = uitest::Button(world, canvas, "Pong", {200, 0}, {100, 100});
+    std::vector<std::string> log;
+    std::vector<bool> inner;
+    ping.AddListener([&] {
+        log.push_back("ping");
+        inner.push_back(UiButtons::Press(Handle<UiButton>(ping)));
+        inner.push_back(UiButtons::Press(Handle<UiButton>(pong)));
+    });
+    pong.AddListener([&] {
+        log.push_back("pong");
+        inner.push_back(UiButtons::Press(Handle<UiButton>(ping)));
+    });
+
+    ASSERT_TRUE(UiButtons::Press(Handle<UiButton>(ping)));
+    EXPECT_EQ(log, (std::vector<std::string>{"ping", "pong"}));
+    EXPECT_EQ(inner, (std::vector<bool>{false, false, true})) << "ping refused twice, pong once allowed";
+    EXPECT_EQ(world.logs().Count("pressed again from inside its own click"), 2u);
+
+    log.clear();
+    ASSERT_TRUE(UiButtons::Press(Handle<UiButton>(pong))) << "a finished click can run again";
+    EXPECT_EQ(log, (std::vector<std::string>{"pong", "ping"}));
+}

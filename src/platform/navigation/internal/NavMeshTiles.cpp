@@ -33,7 +33,6 @@ void Release(void* pointer) { ::operator delete(pointer); }
 }();
 
 constexpr int kLayersPerTile = 4;
-constexpr int kMaxObstacles = 128;
 constexpr int kQueryNodes = 2048;
 constexpr int kMaxQueryPolys = 256;
 constexpr unsigned short kWalkFlag = 1;
@@ -129,16 +128,22 @@ bool NavMeshTiles::Build(const NavGeometry& geometry, const NavBuildSettings& re
     boundsMin_.y -= s.stepHeight + 2.0f * s.cellHeight;
     boundsMax_.y += s.agentHeight + 2.0f * s.cellHeight;
     const float cs = s.cellSize;
-    const int gridW = std::max(1, static_cast<int>(std::ceil((boundsMax_.x - boundsMin_.x) / cs)));
-    const int gridH = std::max(1, static_cast<int>(std::ceil((boundsMax_.z - boundsMin_.z) / cs)));
-    tilesX_ = (gridW + s.tileSize - 1) / s.tileSize;
-    tilesZ_ = (gridH + s.tileSize - 1) / s.tileSize;
-    const int tileSlots = tilesX_ * tilesZ_ * kLayersPerTile;
-    const int tileBits = std::min(Log2(NextPowerOfTwo(tileSlots)), 14);
-    if ((1 << tileBits) < tileSlots) {
+    // Counted in double and checked against the largest mesh Detour can address before anything
+    // becomes an int: a surface hundreds of thousands of units wide overflows the tile count.
+    const double tileWorld = static_cast<double>(s.tileSize) * cs;
+    const double spanX = static_cast<double>(boundsMax_.x) - boundsMin_.x;
+    const double spanZ = static_cast<double>(boundsMax_.z) - boundsMin_.z;
+    const double tilesX = std::max(1.0, std::ceil(spanX / tileWorld));
+    const double tilesZ = std::max(1.0, std::ceil(spanZ / tileWorld));
+    constexpr int kMaxTileSlots = 1 << 14;
+    if (!std::isfinite(tilesX * tilesZ) || tilesX * tilesZ * kLayersPerTile > kMaxTileSlots) {
         error = "the walkable area is too large for cell size " + std::to_string(cs);
         return false;
     }
+    tilesX_ = static_cast<int>(tilesX);
+    tilesZ_ = static_cast<int>(tilesZ);
+    const int tileSlots = tilesX_ * tilesZ_ * kLayersPerTile;
+    const int tileBits = Log2(NextPowerOfTwo(tileSlots));
 
     dtTileCacheParams cacheParams{};
     dtVcopy(cacheParams.orig, &boundsMin_.x);
@@ -428,22 +433,70 @@ void NavMeshTiles::ForEachPolygon(
     }
 }
 
-bool NavMeshTiles::AddObstacle(const glm::vec3& center, const glm::vec3& halfExtents, float yaw, std::uint32_t& ref) {
-    if (!cache_) return false;
-    dtObstacleRef result = 0;
-    if (dtStatusFailed(cache_->addBoxObstacle(&center.x, &halfExtents.x, yaw, &result))) return false;
-    ref = result;
+bool NavMeshTiles::Reserve(const float* bmin, const float* bmax) {
+    if (passRequests_ >= kMaxRequests) return false;
+    dtCompressedTileRef touched[DT_MAX_TOUCHED_TILES];
+    int count = 0;
+    cache_->queryTiles(bmin, bmax, touched, &count, DT_MAX_TOUCHED_TILES);
+    std::size_t fresh = 0;
+    for (int i = 0; i < count; ++i) {
+        if (std::find(passTiles_.begin(), passTiles_.end(), touched[i]) == passTiles_.end()) ++fresh;
+    }
+    if (passTiles_.size() + fresh > static_cast<std::size_t>(kMaxTileUpdates)) return false;
+    for (int i = 0; i < count; ++i) {
+        if (std::find(passTiles_.begin(), passTiles_.end(), touched[i]) == passTiles_.end()) {
+            passTiles_.push_back(touched[i]);
+        }
+    }
+    ++passRequests_;
     return true;
 }
 
+NavMeshTiles::ObstacleChange NavMeshTiles::AddObstacle(const glm::vec3& center, const glm::vec3& halfExtents, float yaw,
+                                                       std::uint32_t& ref) {
+    if (!cache_) return ObstacleChange::Busy;
+    bool freeSlot = false;
+    for (int i = 0; i < cache_->getObstacleCount() && !freeSlot; ++i) {
+        freeSlot = cache_->getObstacle(i)->state == DT_OBSTACLE_EMPTY;
+    }
+    if (!freeSlot) return ObstacleChange::Full;
+    // The bounds Detour gives a turned box (the circle round its ground rectangle), a hair wider so
+    // the reservation covers every tile Detour will touch.
+    const float reach = 1.42f * std::max(halfExtents.x, halfExtents.z);
+    const float bmin[3] = {center.x - reach, center.y - halfExtents.y - 0.01f, center.z - reach};
+    const float bmax[3] = {center.x + reach, center.y + halfExtents.y + 0.01f, center.z + reach};
+    if (!Reserve(bmin, bmax)) return ObstacleChange::Busy;
+    dtObstacleRef result = 0;
+    const dtStatus status = cache_->addBoxObstacle(&center.x, &halfExtents.x, yaw, &result);
+    if (dtStatusFailed(status)) {
+        // The reservation stays: a pass a little under budget is harmless.
+        return (status & DT_OUT_OF_MEMORY) ? ObstacleChange::Full : ObstacleChange::Busy;
+    }
+    ref = result;
+    return ObstacleChange::Queued;
+}
+
 bool NavMeshTiles::RemoveObstacle(std::uint32_t ref) {
-    return cache_ && dtStatusSucceed(cache_->removeObstacle(static_cast<dtObstacleRef>(ref)));
+    if (!cache_) return true;
+    const dtTileCacheObstacle* obstacle = cache_->getObstacleByRef(static_cast<dtObstacleRef>(ref));
+    if (!obstacle) return true;  // never added or already gone: nothing to take out
+    float bmin[3], bmax[3];
+    cache_->getObstacleBounds(obstacle, bmin, bmax);
+    if (!Reserve(bmin, bmax)) return false;
+    return dtStatusSucceed(cache_->removeObstacle(static_cast<dtObstacleRef>(ref)));
 }
 
 bool NavMeshTiles::UpdateTiles() {
     if (!cache_) return true;
+    // Detour reads its queued requests only once the previous pass is rebuilt.
+    if (rebuildsLeft_ == 0) {
+        rebuildsLeft_ = static_cast<int>(passTiles_.size());
+        passTiles_.clear();
+        passRequests_ = 0;
+    }
     bool upToDate = false;
     cache_->update(0.0f, navMesh_, &upToDate);
+    if (rebuildsLeft_ > 0) --rebuildsLeft_;
     return upToDate;
 }
 

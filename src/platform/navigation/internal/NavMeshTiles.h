@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -64,9 +65,19 @@ public:
     // The rectangle [min, max] grown to whole tiles.
     void TileAligned(glm::vec2& min, glm::vec2& max) const;
 
-    // Tile-cache obstacles: an oriented box turned by `yaw` radians about the vertical axis. False
-    // when the cache's request queue is full (try again next frame).
-    bool AddObstacle(const glm::vec3& center, const glm::vec3& halfExtents, float yaw, std::uint32_t& ref);
+    // Tile-cache obstacles: an oriented box turned by `yaw` radians about the vertical axis.
+    //
+    // Detour takes at most kMaxRequests changes between two passes over its queue and rebuilds at
+    // most kMaxTileUpdates tiles per pass; past either it refuses or silently drops work, leaving
+    // holes or missing cuts for good. A change is only queued while it fits both budgets of the
+    // pass it will join; otherwise it is refused (Busy) and the caller keeps it for a later frame.
+    // Full: the obstacle table (kMaxObstacles) has no free slot until a removal has been rebuilt.
+    enum class ObstacleChange { Queued, Busy, Full };
+    static constexpr int kMaxObstacles = 128;
+    static constexpr int kMaxRequests = 64;
+    static constexpr int kMaxTileUpdates = 64;
+    ObstacleChange AddObstacle(const glm::vec3& center, const glm::vec3& halfExtents, float yaw, std::uint32_t& ref);
+    // False when the removal does not fit this pass (try again next frame).
     bool RemoveObstacle(std::uint32_t ref);
     // Processes queued obstacle changes and rebuilds at most one tile; true once nothing is left.
     bool UpdateTiles();
@@ -74,6 +85,8 @@ public:
 private:
     struct CacheHelpers;
     bool RasterizeTile(const NavGeometry& geometry, int tx, int ty, std::string& error);
+    // Joins the tiles under [bmin, bmax] to the coming pass when they and one more request fit it.
+    bool Reserve(const float* bmin, const float* bmax);
 
     NavBuildSettings settings_;
     glm::vec3 boundsMin_{0.0f};
@@ -84,6 +97,11 @@ private:
     dtTileCache* cache_ = nullptr;
     dtNavMesh* navMesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
+    // The pass Detour has not read yet (its requests and the distinct tiles they touch), and how
+    // many tiles of the pass it is working through are still to rebuild.
+    std::vector<std::uint32_t> passTiles_;
+    int passRequests_ = 0;
+    int rebuildsLeft_ = 0;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "platform/base/CpuClock.h"
 #include "platform/base/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
@@ -521,16 +522,11 @@ void NavigationSystem::ObstacleChanged(const NavMeshObstacle& obstacle, bool on)
 }
 
 void NavigationSystem::ObstacleGone(ObjectId obstacle) {
-    for (std::size_t i = 0; i < obstacles_.size(); ++i) {
-        ObstacleRecord& record = obstacles_[i];
+    for (auto& record : obstacles_) {
         if (record.component != obstacle) continue;
-        if (record.applied) {
-            if (MeshSlot* mesh = MeshAt(record.mesh)) {
-                mesh->tiles->RemoveObstacle(record.ref);
-                MarkTilesChanged(*mesh, record.center, record.half);
-            }
-        }
-        obstacles_.erase(obstacles_.begin() + static_cast<std::ptrdiff_t>(i));
+        // Its cut comes out in SyncObstacles, as soon as the tile cache takes the removal.
+        record.wanted = false;
+        record.gone = true;
         return;
     }
 }
@@ -553,23 +549,32 @@ void NavigationSystem::MarkTilesChanged(MeshSlot& mesh, const glm::vec3& center,
 void NavigationSystem::SyncObstacles() {
     for (std::size_t i = 0; i < obstacles_.size();) {
         ObstacleRecord& record = obstacles_[i];
-        const auto* obstacle = static_cast<NavMeshObstacle*>(ObjectRegistry::Resolve(record.component));
+        const auto* obstacle =
+            record.gone ? nullptr : static_cast<NavMeshObstacle*>(ObjectRegistry::Resolve(record.component));
         if (!obstacle) {
-            ObstacleGone(record.component);
-            continue;
+            record.wanted = false;
+            record.gone = true;
         }
-        ++i;
         if (!record.wanted) {
             if (record.applied) {
                 if (MeshSlot* mesh = MeshAt(record.mesh)) {
-                    if (!mesh->tiles->RemoveObstacle(record.ref)) continue;  // queue full: next frame
+                    if (!mesh->tiles->RemoveObstacle(record.ref)) {  // this pass is full: next frame
+                        ++i;
+                        continue;
+                    }
                     MarkTilesChanged(*mesh, record.center, record.half);
                 }
                 record.applied = false;
                 record.mesh = -1;
             }
+            if (record.gone) {
+                obstacles_.erase(obstacles_.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
+            }
             continue;
         }
+        ++i;
         const Transform& transform = obstacle->transform();
         const glm::vec3 center = transform.TransformPoint(obstacle->center);
         const glm::vec3 axisX = transform.rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
@@ -605,7 +610,14 @@ void NavigationSystem::SyncObstacles() {
         const glm::vec3 carved(half.x + settings.agentRadius, half.y + settings.stepHeight,
                                half.z + settings.agentRadius);
         std::uint32_t ref = 0;
-        if (!mesh->tiles->AddObstacle(center, carved, yaw, ref)) continue;
+        const NavMeshTiles::ObstacleChange change = mesh->tiles->AddObstacle(center, carved, yaw, ref);
+        if (change == NavMeshTiles::ObstacleChange::Full && !mesh->obstaclesFullSaid) {
+            mesh->obstaclesFullSaid = true;
+            Log::Warning("Navigation: the obstacle table of scene '" + mesh->sceneName + "' is full (" +
+                         std::to_string(NavMeshTiles::kMaxObstacles) +
+                         " obstacles); the others cut the mesh once some of these go");
+        }
+        if (change != NavMeshTiles::ObstacleChange::Queued) continue;
         record.applied = true;
         record.mesh = meshIndex;
         record.ref = ref;
@@ -923,7 +935,7 @@ void NavigationSystem::WriteTransforms(float dt) {
 }
 
 void NavigationSystem::Update() {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadCpuMilliseconds();
     stats_.fieldCellsLastFrame = 0;
     EnsureBuilt();
     SyncObstacles();
@@ -955,8 +967,7 @@ void NavigationSystem::Update() {
         if (agents_[i].mover == AgentMover::Detour) ++stats_.detourAgents;
         if (agents_[i].mover == AgentMover::Horde) ++stats_.hordeAgents;
     }
-    stats_.updateMilliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    stats_.updateMilliseconds = ThreadCpuMilliseconds() - start;
 }
 
 void NavigationSystem::Clear() {

@@ -107,6 +107,7 @@ private:
         int framesSinceField = 0;
         bool maskChanged = false;
         bool tilesBusy = false;
+        bool obstaclesFullSaid = false;
         glm::vec2 changedMin{0.0f};
         glm::vec2 changedMax{0.0f};
     };
@@ -114,6 +115,8 @@ private:
         ObjectId component;
         bool wanted = false;
         bool applied = false;
+        // Its component is destroyed; the record stays until its cut is taken out.
+        bool gone = false;
         int mesh = -1;
         std::uint32_t ref = 0;
         glm::vec3 center{0.0f};

@@ -1,7 +1,6 @@
 #include "platform/physics/internal/PhysicsWorld.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <new>
 #include <string>
@@ -10,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/base/Assert.h"
+#include "platform/base/CpuClock.h"
 #include "platform/base/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
@@ -37,6 +37,8 @@ constexpr float kContactSlop = 0.01f;
 constexpr float kAngularDamping = 0.05f;
 // Contact manifolds and pair algorithms held ready; more come from the heap.
 constexpr int kPoolSize = 1024;
+constexpr std::size_t kReservedPairs = 4096;
+constexpr std::size_t kReservedContacts = 256;
 // A moving collider's broadphase box reaches this many half-sizes ahead in the direction it moved,
 // so a walking enemy re-enters the trees every dozen steps instead of every step (the re-entry,
 // which tests the box against both trees, was half of a horde's step). Queries see a few more
@@ -72,9 +74,44 @@ protected:
     }
 };
 
-// Bullet's allocations go through the global operator new, so allocation counters see them.
-void* BulletAllocate(size_t size) { return ::operator new(size); }
-void BulletFree(void* memory) { ::operator delete(memory); }
+// Bullet's allocations go through the global operator new, so allocation counters see them, and
+// small blocks are kept on free lists by size when Bullet gives them back: a collider enabled
+// again, or a crowd member put back into the world, takes the shape, object, proxy and tree node
+// blocks the last one left, instead of going to the heap every time. Physics runs on one thread.
+constexpr std::size_t kBlockHeader = 16;  // keeps Bullet's own 16-byte alignment
+constexpr std::size_t kBlockGrain = 16;
+constexpr std::size_t kLargestKept = 1024;
+struct FreeBlock {
+    FreeBlock* next;
+};
+FreeBlock* g_freeBlocks[kLargestKept / kBlockGrain + 1] = {};
+
+void* BulletAllocate(size_t size) {
+    const std::size_t sizeClass = size <= kLargestKept ? (size + kBlockGrain - 1) / kBlockGrain : 0;
+    char* block = nullptr;
+    if (sizeClass != 0 && g_freeBlocks[sizeClass]) {
+        FreeBlock* kept = g_freeBlocks[sizeClass];
+        g_freeBlocks[sizeClass] = kept->next;
+        block = reinterpret_cast<char*>(kept);
+    } else {
+        block = static_cast<char*>(::operator new(kBlockHeader + (sizeClass != 0 ? sizeClass * kBlockGrain : size)));
+    }
+    *reinterpret_cast<std::size_t*>(block) = sizeClass;
+    return block + kBlockHeader;
+}
+
+void BulletFree(void* memory) {
+    if (!memory) return;
+    char* block = static_cast<char*>(memory) - kBlockHeader;
+    const std::size_t sizeClass = *reinterpret_cast<std::size_t*>(block);
+    if (sizeClass == 0) {
+        ::operator delete(block);
+        return;
+    }
+    auto* kept = reinterpret_cast<FreeBlock*>(block);
+    kept->next = g_freeBlocks[sizeClass];
+    g_freeBlocks[sizeClass] = kept;
+}
 
 btVector3 ToBullet(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 btQuaternion ToBullet(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
@@ -180,13 +217,13 @@ PhysicsWorld::~PhysicsWorld() {
     if (!bullet_) return;
     for (BodyRecord& b : bodies_) {
         if (!b.rigid) continue;
-        bullet_->world.removeRigidBody(b.rigid);
+        if (b.inWorld) bullet_->world.removeRigidBody(b.rigid);
         delete b.rigid;
         delete b.compound;
     }
     for (ColliderRecord& r : colliders_) {
         if (r.standalone) {
-            bullet_->world.removeCollisionObject(r.standalone);
+            if (r.inWorld) bullet_->world.removeCollisionObject(r.standalone);
             delete r.standalone;
         }
         delete r.shape;
@@ -203,6 +240,12 @@ PhysicsWorld::Bullet& PhysicsWorld::EnsureBullet() {
         (void)routed;
         bullet_ = std::make_unique<Bullet>(*this);
         bullet_->world.setGravity(ToBullet(gravity_));
+        // The step's lists swap and grow with the ring of enemies round a trigger: room for a
+        // large one from the start, so a growing horde does not reallocate them step after step.
+        for (auto* pairs : {&triggerPairs_, &scratchPairs_}) pairs->reserve(kReservedPairs);
+        events_.reserve(kReservedPairs);
+        contacts_.reserve(kReservedContacts);
+        scratchContacts_.reserve(kReservedContacts);
     }
     return *bullet_;
 }
@@ -249,21 +292,26 @@ bool PhysicsWorld::Owns(const Rigidbody& body) const {
 // ---- shapes ----
 
 PhysicsWorld::ShapeParams PhysicsWorld::ParamsOf(const Collider& collider, const glm::vec3& rawScale) const {
+    // Each factor is finite, but a size times a scale can still overflow to infinity, and an
+    // infinite shape turns whatever touches it into NaN. Nothing in a level comes near this.
+    static constexpr float kLargest = 1.0e6f;
+    const auto bounded = [](float v) { return std::clamp(v, -kLargest, kLargest); };
     const glm::vec3 scale = Finite(rawScale, glm::vec3(1.0f));
     const glm::vec3 size = glm::abs(scale);
     ShapeParams p;
-    p.offset = Finite(collider.center, glm::vec3(0.0f)) * scale;
+    const glm::vec3 offset = Finite(collider.center, glm::vec3(0.0f)) * scale;
+    p.offset = glm::vec3(bounded(offset.x), bounded(offset.y), bounded(offset.z));
     switch (collider.shape()) {
         case ColliderShape::Sphere: {
             const auto& sphere = static_cast<const SphereCollider&>(collider);
             const float largest = std::max(size.x, std::max(size.y, size.z));
-            p.radius = std::max(kMinimumSize, std::fabs(Finite(sphere.radius, 0.5f)) * largest);
+            p.radius = std::clamp(std::fabs(Finite(sphere.radius, 0.5f)) * largest, kMinimumSize, kLargest);
             break;
         }
         case ColliderShape::Box: {
             const auto& box = static_cast<const BoxCollider&>(collider);
-            p.halfExtents =
-                glm::max(glm::vec3(kMinimumSize), 0.5f * glm::abs(Finite(box.size, glm::vec3(1.0f))) * size);
+            p.halfExtents = glm::clamp(0.5f * glm::abs(Finite(box.size, glm::vec3(1.0f))) * size,
+                                       glm::vec3(kMinimumSize), glm::vec3(kLargest));
             break;
         }
         case ColliderShape::Capsule: {
@@ -271,8 +319,8 @@ PhysicsWorld::ShapeParams PhysicsWorld::ParamsOf(const Collider& collider, const
             const int d = capsule.direction >= 0 && capsule.direction <= 2 ? capsule.direction : 1;
             const float radial = std::max(size[(d + 1) % 3], size[(d + 2) % 3]);
             p.direction = d;
-            p.radius = std::max(kMinimumSize, std::fabs(Finite(capsule.radius, 0.5f)) * radial);
-            const float height = std::fabs(Finite(capsule.height, 2.0f)) * size[d];
+            p.radius = std::clamp(std::fabs(Finite(capsule.radius, 0.5f)) * radial, kMinimumSize, kLargest);
+            const float height = std::min(std::fabs(Finite(capsule.height, 2.0f)) * size[d], 2.0f * kLargest);
             p.halfSegment = std::max(0.0f, 0.5f * height - p.radius);
             break;
         }
@@ -329,15 +377,23 @@ void PhysicsWorld::MakeStandalone(std::int32_t slot) {
     // Bullet leaves sleeping objects' boxes alone; PlaceCollider updates this one when it moves.
     object->forceActivationState(ISLAND_SLEEPING);
     r.standalone = object;
-    bullet.world.addCollisionObject(object, GroupOf(r.layer), MaskOf(r.layer));
+    r.crowd = IsCrowdLayer(r.layer);
+    if (!r.crowd) {
+        bullet.world.addCollisionObject(object, GroupOf(r.layer), MaskOf(r.layer));
+        r.inWorld = true;
+    }
+    gridDirty_ = true;
 }
 
 void PhysicsWorld::DropStandalone(std::int32_t slot) {
     ColliderRecord& r = colliders_[static_cast<std::size_t>(slot)];
     if (!r.standalone) return;
-    bullet_->world.removeCollisionObject(r.standalone);
+    if (r.inWorld) bullet_->world.removeCollisionObject(r.standalone);
     delete r.standalone;
     r.standalone = nullptr;
+    r.inWorld = false;
+    if (r.crowd) gridDirty_ = true;
+    r.crowd = false;
 }
 
 // Bullet filters a pair once, when it first finds it: a change of layer, trigger flag or owner
@@ -351,7 +407,7 @@ void PhysicsWorld::PlaceCollider(std::int32_t slot) {
     ColliderRecord& r = colliders_[static_cast<std::size_t>(slot)];
     if (!r.standalone) return;
     r.standalone->setWorldTransform(btTransform(ToBullet(r.world.rotation), ToBullet(r.world.centre)));
-    bullet_->world.updateSingleAabb(r.standalone);
+    if (r.inWorld) bullet_->world.updateSingleAabb(r.standalone);
 }
 
 void PhysicsWorld::ApplyMass(BodyRecord& b) {
@@ -381,8 +437,7 @@ void PhysicsWorld::ApplyMass(BodyRecord& b) {
 
 void PhysicsWorld::RebuildBody(std::int32_t slot) {
     BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
-    Bullet& bullet = *bullet_;
-    bullet.world.removeRigidBody(b.rigid);
+    LeaveWorld(slot);
     while (b.compound->getNumChildShapes() > 0)
         b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
     for (std::int32_t part : b.parts) {
@@ -400,13 +455,32 @@ void PhysicsWorld::RebuildBody(std::int32_t slot) {
                                       : static_cast<btCollisionShape*>(b.compound));
     ApplyMass(b);
     if (!b.kinematic) b.rigid->activate(true);
-    bullet.world.addRigidBody(b.rigid, GroupOf(b.layer), MaskOf(b.layer));
+    EnterWorld(slot);
 }
 
 void PhysicsWorld::ReaddBody(std::int32_t slot) {
+    LeaveWorld(slot);
+    EnterWorld(slot);
+}
+
+void PhysicsWorld::LeaveWorld(std::int32_t slot) {
     BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
-    bullet_->world.removeRigidBody(b.rigid);
+    if (b.inWorld) bullet_->world.removeRigidBody(b.rigid);
+    b.inWorld = false;
+    if (b.crowd) gridDirty_ = true;
+}
+
+// A kinematic body of the crowd needs Bullet only for the dynamic bodies near it.
+void PhysicsWorld::EnterWorld(std::int32_t slot) {
+    BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
+    b.crowd = b.kinematic && IsCrowdLayer(b.layer);
+    for (std::int32_t part : b.parts) colliders_[static_cast<std::size_t>(part)].crowd = b.crowd;
+    if (b.crowd) {
+        gridDirty_ = true;
+        return;
+    }
     bullet_->world.addRigidBody(b.rigid, GroupOf(b.layer), MaskOf(b.layer));
+    b.inWorld = true;
 }
 
 void PhysicsWorld::ReaddAll() {
@@ -496,6 +570,8 @@ void PhysicsWorld::FreeCollider(std::int32_t slot) {
         RebuildBody(old);
     }
     DropStandalone(slot);
+    if (r.crowd) gridDirty_ = true;
+    r.crowd = false;
     delete r.shape;
     r.shape = nullptr;
     r.collider = {};
@@ -527,7 +603,9 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     r.position = Finite(transform.position(), glm::vec3(0.0f));
     r.rotation = transform.rotation();
     if (!IsFinite(r.rotation)) r.rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    r.params = ParamsOf(collider, transform.lossyScale());
+    r.scale = transform.lossyScale();
+    r.seenStamp = 0;
+    r.params = ParamsOf(collider, r.scale);
     r.world.kind = collider.shape();
     BuildShape(r, collider.shape());
     UpdateWorldShape(r);
@@ -611,7 +689,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     if (Owns(body)) return;
     SceneObject* object = body.Owner();
     if (!object) return;
-    Bullet& bullet = EnsureBullet();
+    EnsureBullet();
     const std::int32_t slot = AllocateBody();
     BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
     b.rigidbody = body.Id();
@@ -625,6 +703,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     b.position = Finite(transform.position(), glm::vec3(0.0f));
     b.rotation = transform.rotation();
     if (!IsFinite(b.rotation)) b.rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    b.seenStamp = 0;
     b.velocity = Finite(body.velocity, glm::vec3(0.0f));
     b.angularVelocity = Finite(body.angularVelocity, glm::vec3(0.0f));
     b.compound = new btCompoundShape(false);
@@ -645,7 +724,8 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     body.physicsWorld_ = runId_;
     ++bodyCount_;
     ApplyMass(b);
-    bullet.world.addRigidBody(b.rigid, GroupOf(b.layer), MaskOf(b.layer));
+    b.inWorld = false;
+    EnterWorld(slot);
     // The solid colliders on its object become its parts; the colliders below it belong to it.
     RekeySubtree(*object);
     for (std::size_t i = 0; i < object->components().size(); ++i) {
@@ -657,10 +737,12 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
 void PhysicsWorld::ReleaseBody(Rigidbody& body) {
     const std::int32_t slot = body.physicsSlot_;
     BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
-    bullet_->world.removeRigidBody(b.rigid);
+    LeaveWorld(slot);
+    b.crowd = false;
     for (std::int32_t part : b.parts) {
         ColliderRecord& r = colliders_[static_cast<std::size_t>(part)];
         r.body = -1;
+        r.crowd = false;
         if (const SceneObject* object = Resolve<SceneObject>(r.object)) r.layer = object->layer();
         MakeStandalone(part);
     }
@@ -786,10 +868,15 @@ bool PhysicsWorld::SyncCollider(std::int32_t slot) {
         ReaddStandalone(slot);
     }
     const Transform& transform = object.transform();
-    const glm::vec3 position = transform.position();
-    const glm::quat rotation = transform.rotation();
+    if (static_cast<std::size_t>(slot) < stepTransforms_.size())
+        stepTransforms_[static_cast<std::size_t>(slot)] = &transform;
+    // The pose is read only when the transform changed since the last look; the collider's own
+    // fields are read every time (they are plain fields).
+    const std::uint64_t stamp = transform.changeStamp();
+    const bool moved = stamp != r.seenStamp;
+    if (moved) r.scale = transform.lossyScale();
     bool changed = false;
-    const ShapeParams params = ParamsOf(*collider, transform.lossyScale());
+    const ShapeParams params = ParamsOf(*collider, r.scale);
     if (!(params == r.params)) {
         r.params = params;
         btCollisionShape* old = r.shape;
@@ -802,14 +889,20 @@ bool PhysicsWorld::SyncCollider(std::int32_t slot) {
         delete old;
         changed = true;
     }
-    if ((position != r.position || rotation != r.rotation) && IsFinite(position) && IsFinite(rotation)) {
-        r.position = position;
-        r.rotation = rotation;
-        changed = true;
+    if (moved) {
+        r.seenStamp = stamp;
+        const glm::vec3 position = transform.position();
+        const glm::quat rotation = transform.rotation();
+        if ((position != r.position || rotation != r.rotation) && IsFinite(position) && IsFinite(rotation)) {
+            r.position = position;
+            r.rotation = rotation;
+            changed = true;
+        }
     }
     if (changed) {
         UpdateWorldShape(r);
         PlaceCollider(slot);
+        if (r.crowd) gridDirty_ = true;
     }
     return changed;
 }
@@ -843,9 +936,15 @@ void PhysicsWorld::SyncBody(std::int32_t slot) {
     if (rebuild) RebuildBody(slot);
     btRigidBody& rigid = *b.rigid;
     const Transform& transform = object.transform();
-    const glm::vec3 position = transform.position();
-    const glm::quat rotation = transform.rotation();
-    const bool moved = (position != b.position || rotation != b.rotation) && IsFinite(position) && IsFinite(rotation);
+    bool moved = false;
+    glm::vec3 position = b.position;
+    glm::quat rotation = b.rotation;
+    if (transform.changeStamp() != b.seenStamp) {
+        b.seenStamp = transform.changeStamp();
+        position = transform.position();
+        rotation = transform.rotation();
+        moved = (position != b.position || rotation != b.rotation) && IsFinite(position) && IsFinite(rotation);
+    }
     if (moved) {
         b.position = position;
         b.rotation = rotation;
@@ -896,6 +995,7 @@ bool PhysicsWorld::WriteBackBodies() {
         // What the transform reads back, so the next step can tell a move by game code.
         b.position = transform.position();
         b.rotation = transform.rotation();
+        b.seenStamp = transform.changeStamp();
         body->velocity = b.velocity = ToGlm(b.rigid->getLinearVelocity());
         body->angularVelocity = b.angularVelocity = ToGlm(b.rigid->getAngularVelocity());
         bullet_->world.updateSingleAabb(b.rigid);
@@ -904,15 +1004,33 @@ bool PhysicsWorld::WriteBackBodies() {
     return moved;
 }
 
-void PhysicsWorld::SyncTransforms() {
-    if (!bullet_) return;
+void PhysicsWorld::SyncAll() {
+    stepTransforms_.assign(colliders_.size(), nullptr);
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
         if (!colliders_[i].collider.IsNone()) SyncCollider(static_cast<std::int32_t>(i));
     }
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         if (bodies_[i].rigid) SyncBody(static_cast<std::int32_t>(i));
     }
+}
+
+void PhysicsWorld::SyncMovedColliders() {
+    const std::size_t count = std::min(stepTransforms_.size(), colliders_.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const Transform* transform = stepTransforms_[i];
+        if (transform && !colliders_[i].collider.IsNone() && transform->changeStamp() != colliders_[i].seenStamp) {
+            SyncCollider(static_cast<std::int32_t>(i));
+        }
+    }
+    stepTransforms_.clear();
+}
+
+void PhysicsWorld::SyncTransforms() {
+    if (!bullet_) return;
+    SyncAll();
+    stepTransforms_.clear();
     bullet_->world.updateAabbs();
+    if (gridDirty_) RebuildGrid();
 }
 
 void PhysicsWorld::Step(float seconds) {
@@ -922,26 +1040,24 @@ void PhysicsWorld::Step(float seconds) {
     }
     if (!bullet_ || !std::isfinite(seconds) || seconds <= 0.0f) return;
     StepScope scope(inStep_);
-    const auto start = std::chrono::steady_clock::now();
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        if (!colliders_[i].collider.IsNone()) SyncCollider(static_cast<std::int32_t>(i));
-    }
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        if (bodies_[i].rigid) SyncBody(static_cast<std::int32_t>(i));
-    }
+    const double start = ThreadCpuMilliseconds();
+    SyncAll();
+    if (gridDirty_) RebuildGrid();
+    MaterialiseNearDynamics(seconds);
     bullet_->world.stepSimulation(seconds, 0);
     // Bodies moved: every collider that rides on one (its parts, triggers on its object, colliders
     // below it) is placed again, so this step's pairs are where the bodies ended up.
     if (WriteBackBodies()) {
-        for (std::size_t i = 0; i < colliders_.size(); ++i) {
-            if (!colliders_[i].collider.IsNone()) SyncCollider(static_cast<std::int32_t>(i));
-        }
+        SyncMovedColliders();
+    } else {
+        stepTransforms_.clear();
     }
+    if (gridDirty_) RebuildGrid();
     events_.clear();
     FindTriggerPairs();
     FindContacts();
     // The callbacks are the game's time, not the physics'.
-    stepMilliseconds_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    stepMilliseconds_ += ThreadCpuMilliseconds() - start;
     Deliver();
 }
 
@@ -989,6 +1105,7 @@ void PhysicsWorld::FindTriggerPairs() {
             }
         }
     }
+    FindCrowdPairs();
     std::sort(scratchPairs_.begin(), scratchPairs_.end());
     scratchPairs_.erase(std::unique(scratchPairs_.begin(), scratchPairs_.end()), scratchPairs_.end());
 
@@ -1092,6 +1209,110 @@ void PhysicsWorld::FindContacts() {
     contacts_.swap(scratchContacts_);
 }
 
+// ---- the crowd ----
+
+void PhysicsWorld::SetCrowdBroadphase(CrowdBroadphase design) {
+    if (design == crowdDesign_) return;
+    crowdDesign_ = design;
+    EnsureBullet().broadphase.m_deferedcollide = design == CrowdBroadphase::DeferredTree;
+    ReaddAll();
+}
+
+void PhysicsWorld::RebuildGrid() {
+    grid_.Clear();
+    crowdTriggers_ = 0;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        const ColliderRecord& r = colliders_[i];
+        if (!r.crowd || r.collider.IsNone()) continue;
+        glm::vec3 min, max;
+        r.world.Bounds(min, max);
+        grid_.Add(static_cast<std::int32_t>(i), min, max);
+        if (r.trigger) ++crowdTriggers_;
+    }
+    grid_.Build();
+    gridDirty_ = false;
+}
+
+void PhysicsWorld::SetInWorld(std::uint32_t owner, bool in) {
+    if ((owner & kBodyOwner) != 0) {
+        const std::int32_t slot = static_cast<std::int32_t>(owner & ~kBodyOwner);
+        BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
+        if (!b.rigid || !b.crowd || b.inWorld == in) return;
+        if (in) {
+            // Its velocity comes from its moves while it is in: none before.
+            b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
+            bullet_->world.addRigidBody(b.rigid, GroupOf(b.layer), MaskOf(b.layer));
+        } else {
+            bullet_->world.removeRigidBody(b.rigid);
+        }
+        b.inWorld = in;
+        return;
+    }
+    ColliderRecord& r = colliders_[owner];
+    if (!r.standalone || !r.crowd || r.inWorld == in) return;
+    if (in) {
+        bullet_->world.addCollisionObject(r.standalone, GroupOf(r.layer), MaskOf(r.layer));
+        bullet_->world.updateSingleAabb(r.standalone);
+    } else {
+        bullet_->world.removeCollisionObject(r.standalone);
+    }
+    r.inWorld = in;
+}
+
+void PhysicsWorld::MaterialiseNearDynamics(float seconds) {
+    scratchMaterialised_.clear();
+    if (grid_.size() > 0) {
+        for (const BodyRecord& b : bodies_) {
+            if (!b.rigid || b.kinematic || !b.inWorld) continue;
+            btVector3 low, high;
+            b.rigid->getAabb(low, high);
+            // Where it can get to in this step, and a margin for the contact slop.
+            const glm::vec3 reach = glm::abs(ToGlm(b.rigid->getLinearVelocity())) * seconds + glm::vec3(0.1f);
+            const glm::vec3 min = ToGlm(low) - reach;
+            const glm::vec3 max = ToGlm(high) + reach;
+            if (!IsFinite(min) || !IsFinite(max)) continue;
+            grid_.Query(min, max, [this, &b](std::int32_t slot) {
+                const ColliderRecord& r = colliders_[static_cast<std::size_t>(slot)];
+                if (r.collider.IsNone() || !r.crowd || r.trigger || !LayersPair(b.layer, r.layer)) return;
+                scratchMaterialised_.push_back(r.body >= 0 ? kBodyOwner | static_cast<std::uint32_t>(r.body)
+                                                           : static_cast<std::uint32_t>(slot));
+            });
+        }
+        std::sort(scratchMaterialised_.begin(), scratchMaterialised_.end());
+        scratchMaterialised_.erase(std::unique(scratchMaterialised_.begin(), scratchMaterialised_.end()),
+                                   scratchMaterialised_.end());
+    }
+    for (std::uint32_t owner : materialised_) {
+        if (!std::binary_search(scratchMaterialised_.begin(), scratchMaterialised_.end(), owner)) {
+            SetInWorld(owner, false);
+        }
+    }
+    for (std::uint32_t owner : scratchMaterialised_) SetInWorld(owner, true);
+    materialised_.swap(scratchMaterialised_);
+}
+
+// The pairs with a trigger that have a crowd member on one side. A crowd solid is found by the
+// triggers, and a solid outside the crowd looks only while the crowd has triggers.
+void PhysicsWorld::FindCrowdPairs() {
+    if (grid_.size() == 0) return;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        const ColliderRecord& ra = colliders_[i];
+        if (ra.collider.IsNone() || (!ra.trigger && (ra.crowd || crowdTriggers_ == 0))) continue;
+        const auto self = static_cast<std::int32_t>(i);
+        glm::vec3 min, max;
+        ra.world.Bounds(min, max);
+        grid_.Query(min, max, [&](std::int32_t other) {
+            if (other == self) return;
+            const ColliderRecord& rb = colliders_[static_cast<std::size_t>(other)];
+            if (rb.collider.IsNone() || !rb.crowd) return;
+            if (!ra.trigger && !rb.trigger) return;
+            if (ra.pairKey == rb.pairKey || !LayersPair(ra.layer, rb.layer)) return;
+            if (!WorldShape::Overlap(ra.world, rb.world)) return;
+            scratchPairs_.push_back(KeyOf(self, other));
+        });
+    }
+}
+
 // ---- callbacks ----
 
 bool PhysicsWorld::StillValid(const Event& e) const {
@@ -1191,6 +1412,7 @@ std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, s
                                         LayerMask layers, QueryTriggers triggers, const std::string_view* tag) {
     results.clear();
     if (!bullet_ || !IsFinite(centre) || !std::isfinite(radius) || radius < 0.0f) return 0;
+    if (gridDirty_) RebuildGrid();
     struct Collect final : btDbvt::ICollide {
         PhysicsWorld* world;
         glm::vec3 centre;
@@ -1204,11 +1426,15 @@ std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, s
             if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & layers) == 0) return;
             const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             if (object->getUserIndex2() == kColliderObject) {
-                Test(object->getUserIndex());
+                TestInTree(object->getUserIndex());
             } else {
                 const BodyRecord& body = world->bodies_[static_cast<std::size_t>(object->getUserIndex())];
-                for (std::int32_t part : body.parts) Test(part);
+                for (std::int32_t part : body.parts) TestInTree(part);
             }
+        }
+        // A crowd member in Bullet's world is found in the grid.
+        void TestInTree(std::int32_t slot) {
+            if (!world->colliders_[static_cast<std::size_t>(slot)].crowd) Test(slot);
         }
         void Test(std::int32_t slot) {
             const ColliderRecord& r = world->colliders_[static_cast<std::size_t>(slot)];
@@ -1236,6 +1462,12 @@ std::size_t PhysicsWorld::OverlapSphere(const glm::vec3& centre, float radius, s
     for (btDbvt& tree : bullet_->broadphase.m_sets) {
         tree.collideTVNoStackAlloc(tree.m_root, volume, bullet_->queryStack, collect);
     }
+    grid_.Query(centre - glm::vec3(radius), centre + glm::vec3(radius), [this, &collect](std::int32_t slot) {
+        const ColliderRecord& r = colliders_[static_cast<std::size_t>(slot)];
+        if (r.collider.IsNone() || !r.crowd || (collect.layers & static_cast<std::uint32_t>(GroupOf(r.layer))) == 0)
+            return;
+        collect.Test(slot);
+    });
     return results.size();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/objects/Handle.h"
 #include "platform/objects/ObjectId.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/internal/CrowdGrid.h"
 #include "platform/physics/internal/WorldShape.h"
 
 class btCollisionObject;
@@ -26,6 +27,7 @@ namespace platform {
 class Collider;
 class Rigidbody;
 class SceneObject;
+class Transform;
 
 // The machinery behind Physics, colliders and rigid bodies: one per engine, stepped by the
 // engine after each fixed step's OnFixedUpdate. Bullet does the broadphase, the contacts and the dynamics; this
@@ -36,10 +38,17 @@ class SceneObject;
 // between its OnEnable and its OnDisable, so an id resolves for as long as its record lives, and
 // every callback is followed by a fresh lookup.
 //
+// The crowd: colliders on a layer that ignores itself (standing alone, or the parts of a kinematic
+// body) stay out of Bullet's broadphase, where every move of a horde member would search the tree
+// and find its neighbours only for the layer matrix to refuse them one by one. They live in a
+// grid rebuilt after they moved; the other colliders, which are few, ask it for the crowd members
+// they may pair with, and a crowd member near a dynamic body joins Bullet's world for as long as
+// it is near, so that body still bounces off it.
+//
 // Costs: a step reads every registered collider's and kinematic body's transform once (twice when
 // a dynamic body moved), lets Bullet update the boxes of the moved ones, and tests exactly only the
-// broadphase pairs that involve a trigger. A query walks the broadphase trees with a kept stack.
-// Nothing allocates in a steady step or query.
+// pairs that involve a trigger. A query walks the broadphase trees with a kept stack and the
+// crowd's grid. Nothing allocates in a steady step or query.
 class PhysicsWorld {
 public:
     // The running engine's world, or null when no engine runs.
@@ -78,6 +87,8 @@ public:
     // For Bullet's pair filter and near callback: whether two broadphase objects may make a pair.
     bool MayPair(const btCollisionObject& a, const btCollisionObject& b) const;
 
+    void SetCrowdBroadphase(CrowdBroadphase design);
+
 private:
     struct Bullet;
 
@@ -100,9 +111,13 @@ private:
         std::int32_t nextFree = -1;
         int layer = 0;
         bool trigger = false;
+        bool crowd = false;    // kept in the grid, not in Bullet's broadphase
+        bool inWorld = false;  // its standalone object is in Bullet's world
         ShapeParams params;
         glm::vec3 position{0.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};        // its object's lossy scale
+        std::uint64_t seenStamp = 0;  // its transform's change stamp when last read
         WorldShape world;
         btCollisionShape* shape = nullptr;        // owned
         btCollisionObject* standalone = nullptr;  // owned; null while it is a part of a body
@@ -115,6 +130,8 @@ private:
         std::vector<std::int32_t> parts;  // collider slots, in the order of the compound's children
         int layer = 0;
         bool kinematic = false;
+        bool crowd = false;    // a kinematic body whose parts are in the grid
+        bool inWorld = false;  // its Bullet body is in Bullet's world
         bool gravity = true;
         float mass = 1.0f;
         // The pose and velocities last exchanged with the components, to tell game writes apart.
@@ -122,6 +139,7 @@ private:
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 velocity{0.0f};
         glm::vec3 angularVelocity{0.0f};
+        std::uint64_t seenStamp = 0;          // its transform's change stamp when last read or written
         glm::vec3 approach{0.0f};             // its velocity as the step began, for the contacts it makes
         btRigidBody* rigid = nullptr;         // owned
         btCompoundShape* compound = nullptr;  // owned; its children are the parts' shapes
@@ -172,9 +190,24 @@ private:
     void ReaddAll();
     int GroupOf(int layer) const { return static_cast<int>(1u << (static_cast<unsigned>(layer) & 31u)); }
     int MaskOf(int layer) const { return static_cast<int>(layerMasks_[static_cast<unsigned>(layer) & 31u]); }
+    bool LayersPair(int a, int b) const {
+        return (layerMasks_[static_cast<unsigned>(a) & 31u] & (1u << (static_cast<unsigned>(b) & 31u))) != 0;
+    }
+    bool IsCrowdLayer(int layer) const { return crowdDesign_ == CrowdBroadphase::Grid && !LayersPair(layer, layer); }
+    void EnterWorld(std::int32_t bodySlot);  // into Bullet's world, or the grid for a crowd body
+    void LeaveWorld(std::int32_t bodySlot);
 
+    // The crowd.
+    void RebuildGrid();
+    // Puts the crowd members near a dynamic body into Bullet's world, and takes out the others.
+    void MaterialiseNearDynamics(float seconds);
+    void SetInWorld(std::uint32_t owner, bool in);
+    void FindCrowdPairs();
     // The step.
     bool SyncCollider(std::int32_t slot);  // true when it moved or changed
+    void SyncAll();
+    // After the simulation: the colliders whose transforms the bodies moved.
+    void SyncMovedColliders();
     void SyncBody(std::int32_t slot);
     bool WriteBackBodies();
     void FindTriggerPairs();
@@ -224,6 +257,19 @@ private:
     const std::vector<ObjectId>* deliveryReceivers_ = nullptr;
     std::size_t deliveryReceiver_ = 0;
     std::vector<ExitPlan> exitPlans_;
+
+    CrowdBroadphase crowdDesign_ = CrowdBroadphase::Grid;
+    CrowdGrid grid_;
+    bool gridDirty_ = false;
+    std::size_t crowdTriggers_ = 0;
+    // Crowd members in Bullet's world for a dynamic body's sake: a collider slot, or a body slot
+    // with kBodyOwner set; sorted.
+    static constexpr std::uint32_t kBodyOwner = 0x80000000u;
+    std::vector<std::uint32_t> materialised_;
+    // The colliders' transforms as the step's first sync found them, by slot, for the second sync
+    // of the same step (nothing in between runs game code); stale after it.
+    std::vector<const Transform*> stepTransforms_;
+    std::vector<std::uint32_t> scratchMaterialised_;
 };
 
 }  // namespace platform

@@ -145,6 +145,25 @@ bool CapsuleBox(const WorldShape& capsule, const WorldShape& box) {
 glm::vec3 WorldShape::SegmentStart() const { return centre - rotation * (Axis(direction) * halfSegment); }
 glm::vec3 WorldShape::SegmentEnd() const { return centre + rotation * (Axis(direction) * halfSegment); }
 
+void WorldShape::Bounds(glm::vec3& min, glm::vec3& max) const {
+    glm::vec3 half(radius);
+    switch (kind) {
+        case ColliderShape::Sphere:
+            break;
+        case ColliderShape::Capsule:
+            half += glm::abs(rotation * (Axis(direction) * halfSegment));
+            break;
+        case ColliderShape::Box: {
+            const glm::mat3 axes = glm::mat3_cast(rotation);
+            half = glm::abs(axes[0]) * halfExtents.x + glm::abs(axes[1]) * halfExtents.y +
+                   glm::abs(axes[2]) * halfExtents.z;
+            break;
+        }
+    }
+    min = centre - half;
+    max = centre + half;
+}
+
 bool WorldShape::OverlapsSphere(const glm::vec3& point, float r) const {
     switch (kind) {
         case ColliderShape::Sphere: {

@@ -23,6 +23,9 @@ struct WorldShape {
     glm::vec3 SegmentStart() const;
     glm::vec3 SegmentEnd() const;
 
+    // The world box that holds the shape.
+    void Bounds(glm::vec3& min, glm::vec3& max) const;
+
     // Touching counts as overlapping.
     bool OverlapsSphere(const glm::vec3& centre, float radius) const;
     static bool Overlap(const WorldShape& a, const WorldShape& b);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/base/Log.h"
 #include "platform/input/Input.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
@@ -125,6 +126,20 @@ void UiSystem::Step() {
 bool UiSystem::Click(Handle<UiButton> button) {
     UiButton* b = button.Get();
     if (!b || !b->IsInteractable()) return false;
+    const ObjectId id = b->Id();
+    if (std::find(clicking_.begin(), clicking_.end(), id) != clicking_.end()) {
+        Log::Warning(b->ToString() + " was pressed again from inside its own click; the press is ignored");
+        return false;
+    }
+    clicking_.push_back(id);
+    struct Done {
+        std::vector<ObjectId>& clicking;
+        ObjectId id;
+        ~Done() {
+            const auto it = std::find(clicking.begin(), clicking.end(), id);
+            if (it != clicking.end()) clicking.erase(it);
+        }
+    } done{clicking_, id};
     // Everything the calls need is copied first: a call may change or destroy the button.
     const std::string what = b->ToString() + " click";
     const EventList authored = b->onClick;
@@ -153,6 +168,7 @@ void UiSystem::Reset() {
     syncedFrame_ = UINT64_MAX;
     pressConsumed_ = false;
     pressButton_.Reset();
+    clicking_.clear();
 }
 
 }  // namespace platform

@@ -42,7 +42,9 @@ public:
     void SyncPointer();
     bool PressConsumed();
 
-    // Runs the click of an interactable button; false when it is gone or not interactable.
+    // Runs the click of an interactable button; false when it is gone or not interactable, or
+    // when its own click is already running further up the stack (a list that presses its own
+    // button, or two buttons pressing each other, would otherwise recurse without end).
     bool Click(Handle<UiButton> button);
 
     void Step();
@@ -61,6 +63,8 @@ private:
     std::uint64_t syncedFrame_ = UINT64_MAX;
     bool pressConsumed_ = false;
     Handle<UiButton> pressButton_;
+    // The buttons whose clicks are running, innermost last.
+    std::vector<ObjectId> clicking_;
 };
 
 }  // namespace platform
