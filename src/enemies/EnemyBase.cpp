@@ -16,6 +16,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/objects/CallbackScope.h"
+#include "platform/objects/Report.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/presentation/ParticleSystem.h"
@@ -127,7 +128,7 @@ void EnemyBase::Set(EnemyData* enemyData, platform::SceneObject* playerBase, con
 void EnemyBase::setEnemyData(EnemyData* enemyData) {
     _EnemyData = enemyData;
     if (!enemyData) {
-        platform::Log::Error("EnemyBase " + gameObject().GetName() + ": Set without an enemy kind");
+        platform::ReportAbout(*this, platform::LogLevel::Error, "Set without an enemy kind");
         maxhp = Health = Damage = WalkSpeed = 0.0f;
     } else {
         maxhp = Health = enemyData->getCurrentHealth();
@@ -173,7 +174,7 @@ void EnemyBase::ConnectEnemyMove() {
     EnemyMove = GetComponent<EnemyNavMeshMove>();
     EnemyNavMeshMove* move = EnemyMove.Get();
     if (!move) {
-        platform::Log::Error("EnemyBase " + gameObject().GetName() + ": no EnemyNavMeshMove on the shell");
+        platform::ReportAbout(*this, platform::LogLevel::Error, "no EnemyNavMeshMove on the shell");
         return;
     }
     const platform::Handle<EnemyNavMeshMove> moveHandle(move);

@@ -16,6 +16,7 @@
 #include "platform/base/Random.h"
 #include "platform/loop/Time.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/objects/Report.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "play/InGameManager.h"
 
@@ -40,7 +41,7 @@ void EnemyNavMeshMove::UpdateAnimationSpeed() {
 void EnemyNavMeshMove::SetPosition(const glm::vec3& start) {
     platform::NavMeshAgent* navAgent = Agent();
     if (!navAgent) {
-        platform::Log::Error("EnemyNavMeshMove " + gameObject().GetName() + ": no navigation agent on the shell");
+        platform::ReportAbout(*this, platform::LogLevel::Error, "no navigation agent on the shell");
         transform().SetPosition(start);
         return;
     }
@@ -64,7 +65,7 @@ void EnemyNavMeshMove::SetPlayer() {
     platform::NavMeshAgent* navAgent = agent.Get();
     EnemyBase* base = enemyBase.Get();
     if (!navAgent || !base) {
-        platform::Log::Error("EnemyNavMeshMove " + gameObject().GetName() + ": the shell lacks its agent or EnemyBase");
+        platform::ReportAbout(*this, platform::LogLevel::Error, "the shell lacks its agent or EnemyBase");
         return;
     }
     navAgent->SetEnabled(true);
