@@ -18,6 +18,7 @@
 #include "app/HeapCounter.h"
 #include "enemies/EnemyBase.h"
 #include "framework/MainManager.h"
+#include "framework/events/EventManager.h"
 #include "platform/base/CpuClock.h"
 #include "platform/base/Log.h"
 #include "platform/content/ContentCheck.h"
@@ -33,6 +34,10 @@
 #include "play/WaveExecutor.h"
 #include "player/PlayerHP.h"
 #include "pooling/PoolingManager.h"
+#include "skills/ActiveSkill.h"
+#include "skills/SkillContainer.h"
+#include "weapons/Turret.h"
+#include "weapons/TurretScripts.h"
 
 namespace app {
 namespace {
@@ -56,6 +61,10 @@ constexpr float kRingOuter = 26.0f;
 constexpr const char* kEnemyKind = "enemies/Grunt";
 // The player's health before every frame: more than any number of enemies takes in one frame.
 constexpr float kPlayerLife = 1.0e9f;
+// The level's main turret stands this far from the player, so the horde that gathers there is in
+// its range; the enemies' health is raised out of the bullets' reach so the horde stays whole.
+const glm::vec3 kTurretOffset{3.0f, 1.0f, 0.0f};
+constexpr float kEnemyLifeUnderFire = 1.0e9f;
 
 class BenchError : public std::runtime_error {
 public:
@@ -83,6 +92,7 @@ struct RunResult {
     Series frameWall;  // the same frames on the wall clock, for comparison
     double allocationsPerFrame = 0.0;
     bool playerDied = false;
+    int turretShots = -1;  // during the measured frames; -1 without a turret
 };
 
 // The first level's start, through the shipped boot, with the waves stopped: the executor goes
@@ -146,8 +156,48 @@ std::vector<platform::Handle<EnemyBase>> Spawn(int count, platform::SceneObject&
     return enemies;
 }
 
-RunResult RunChase(int count, int frames, bool horde, bool skills = false) {
+// What the chase runs with beside the horde.
+enum class Arms { None, Skills, Weapons };
+
+// Every weapon at once: each active skill the container offers is owned (the player's executor
+// casts them on their cool-downs: mines, rockets, the shield, placed turrets, the flames and the
+// area skills), the train's flame throwers are shown and every wagon's side gun is manned.
+void ArmEveryWeapon(platform::Engine& engine) {
+    SkillContainer* container = SkillContainer::TryInstance();
+    if (!container) throw BenchError("the content has no skill container");
+    std::vector<platform::Handle<ActiveSkill>> offered = container->activeSkillsAvailable;
+    for (const auto& skill : offered) {
+        if (SkillContainer* c = SkillContainer::TryInstance(); c && skill) c->AddActiveSkill(skill.Get());
+    }
+    if (auto* bus = MainManager::ExistingBus()) bus->InvokeEvent(EventTypes::FlameThrowAdded);
+    for (Turret* gun : engine.scenes().FindObjectsOfType<Turret>(false)) gun->Man({});
+}
+
+// Every enemy far above any frame's damage and back there before each frame, so the weapons' hits
+// land and are paid for but nobody dies and the horde keeps its size.
+void HealHorde(const std::vector<platform::Handle<EnemyBase>>& enemies) {
+    for (const auto& handle : enemies) {
+        if (EnemyBase* enemy = handle.Get()) {
+            enemy->TotalDamageTaken = 0.0f;
+            enemy->Health = enemy->maxhp = kPlayerLife;
+        }
+    }
+}
+
+RunResult RunChase(int count, int frames, bool horde, Arms arms = Arms::None) {
+    const bool skills = arms == Arms::Skills;
+    const bool weapons = arms == Arms::Weapons;
     RunResult result;
+    const auto* library = platform::ContentLibrary::Current();
+    auto* kind = library ? const_cast<EnemyData*>(library->GetAsset<EnemyData>(kEnemyKind)) : nullptr;
+    if (!kind) throw BenchError(std::string("the content has no enemy kind ") + kEnemyKind);
+    const std::vector<float> authoredLife = kind->HealtByGameLevel;
+    struct RestoreLife {
+        EnemyData* kind;
+        const std::vector<float>& life;
+        ~RestoreLife() { kind->HealtByGameLevel = life; }
+    } restore{kind, authoredLife};
+    for (float& life : kind->HealtByGameLevel) life = kEnemyLifeUnderFire;
     std::unique_ptr<platform::Prefs> prefs = platform::Prefs::InMemory();
     platform::Prefs::SetCurrent(prefs.get());
     {
@@ -160,7 +210,17 @@ RunResult RunChase(int count, int frames, bool horde, bool skills = false) {
             auto* hp = player ? player->GetComponent<PlayerHP>() : nullptr;
             if (!hp) throw BenchError("the level's player has no PlayerHP");
             const platform::Handle<PlayerHP> health(hp);
+            // The main turret fires at the horde from beside the player for the whole run.
+            platform::Handle<TurretScripts> turret(engine.scenes().FindObjectOfType<TurretScripts>());
+            if (TurretScripts* gun = turret.Get()) {
+                gun->transform().SetParent(nullptr, true);
+                gun->transform().SetPosition(player->transform().position() + kTurretOffset);
+            }
             const std::vector<platform::Handle<EnemyBase>> enemies = Spawn(count, *player);
+            if (weapons) {
+                HealHorde(enemies);
+                ArmEveryWeapon(engine);
+            }
             if (skills) {
                 try {
                     BenchSkills::Give();
@@ -181,9 +241,10 @@ RunResult RunChase(int count, int frames, bool horde, bool skills = false) {
             };
             // Casting runs warm up until every skill has cast a few times, so the pools that
             // grow with the number of enemies hit at once (routine frames, timers) are at size.
-            const int warmup = skills ? kWarmupFrames + kSkillWarmupFrames : kWarmupFrames;
+            const int warmup = skills || weapons ? kWarmupFrames + kSkillWarmupFrames : kWarmupFrames;
             for (int i = 0; i < warmup; ++i) {
                 heal();
+                if (weapons) HealHorde(enemies);
                 engine.RunFrame();
             }
             for (Series* s :
@@ -191,8 +252,10 @@ RunResult RunChase(int count, int frames, bool horde, bool skills = false) {
                 s->values.reserve(static_cast<std::size_t>(frames));
             }
             std::uint64_t allocations = 0;
+            const int shotsBefore = turret ? turret->ShotsFired() : 0;
             for (int i = 0; i < frames; ++i) {
                 heal();
+                if (weapons) HealHorde(enemies);
                 const double physicsBefore = platform::Physics::Stats().stepMilliseconds;
                 const std::uint64_t heapBefore = HeapCounter::Count();
                 const double wallStart = platform::WallMilliseconds();
@@ -210,6 +273,7 @@ RunResult RunChase(int count, int frames, bool horde, bool skills = false) {
                 result.behaviours.values.push_back(std::max(0.0, total - physics - navigation));
             }
             result.allocationsPerFrame = static_cast<double>(allocations) / frames;
+            if (turret) result.turretShots = turret->ShotsFired() - shotsBefore;
             for (const auto& enemy : enemies) {
                 if (enemy && enemy->gameObject().activeInHierarchy()) ++result.enemies;
             }
@@ -231,11 +295,11 @@ std::string Row(int count, const char* mover, const RunResult& r) {
     char line[320];
     std::snprintf(line, sizeof line,
                   "%7d  %-11s  %6.3f %6.3f  %6.3f %6.3f  %6.3f %6.3f  %6.3f %6.3f  %9s  %5d/%d\n"
-                  "                       %6.3f %6.3f  (the frame on the wall clock)\n",
+                  "                       %6.3f %6.3f  (the frame on the wall clock); turret shots: %d\n",
                   count, mover, r.frame.Median(), r.frame.P95(), r.physics.Median(), r.physics.P95(),
                   r.navigation.Median(), r.navigation.P95(), r.behaviours.Median(), r.behaviours.P95(),
                   HeapCounter::Counting() ? std::to_string(r.allocationsPerFrame).substr(0, 6).c_str() : "n/a",
-                  r.hordeAgents, r.detourAgents, r.frameWall.Median(), r.frameWall.P95());
+                  r.hordeAgents, r.detourAgents, r.frameWall.Median(), r.frameWall.P95(), r.turretShots);
     return line;
 }
 
@@ -269,6 +333,7 @@ std::string JsonLine(int count, const char* navigation, const RunResult& r) {
            ", \"allocsPerFrame\": " + allocations + ", \"living\": " + std::to_string(r.enemies) +
            ", \"hordeAgents\": " + std::to_string(r.hordeAgents) +
            ", \"detourAgents\": " + std::to_string(r.detourAgents) +
+           ", \"turretShots\": " + std::to_string(r.turretShots) +
            ", \"playerDied\": " + (r.playerDied ? "true" : "false") + ", \"load\": \"" + LoadAverage() + "\"}\n";
 }
 
@@ -300,8 +365,12 @@ int BenchCommand::Run(const CommandLine::Options& options, std::ostream& out, st
                 << kWarmupFrames << " of warm-up, virtual clock at 60 frames per second, one thread\n"
                 << "milliseconds of the thread's CPU time per frame (median p95), the frame's wall time below;\n"
                 << "behaviours = the frame less physics and navigation; agents: on the flow field / on DetourCrowd\n"
+                << "the level's main turret fires at the horde from beside the player (the enemies' health is out "
+                   "of its bullets' reach, so the horde stays whole)\n"
                 << "+skills: the horde with " << BenchSkills::kArea << " and " << BenchSkills::kDot
                 << " casting (no damage)\n"
+                << "+weapons: the horde with every active skill owned and cast, the flame throwers shown and the\n"
+                << "side guns manned, every enemy healed before each frame so the horde keeps its size\n"
                 << "load average at the start: " << LoadAverage() << "\n\n"
                 << "enemies  navigation      frame         physics       navigation    behaviours   allocs/frame  "
                    "agents\n";
@@ -311,14 +380,15 @@ int BenchCommand::Run(const CommandLine::Options& options, std::ostream& out, st
             for (int count : options.benchCounts) {
                 const RunResult horde = RunChase(count, options.benchFrames, true);
                 const RunResult crowd = RunChase(count, options.benchFrames, false);
-                const RunResult casting = RunChase(count, options.benchFrames, true, true);
+                const RunResult casting = RunChase(count, options.benchFrames, true, Arms::Skills);
+                const RunResult armed = RunChase(count, options.benchFrames, true, Arms::Weapons);
                 if (json) {
                     out << JsonLine(count, "horde", horde) << JsonLine(count, "DetourCrowd", crowd)
-                        << JsonLine(count, "+skills", casting);
+                        << JsonLine(count, "+skills", casting) << JsonLine(count, "+weapons", armed);
                 } else {
                     out << Row(count, "horde", horde) << Row(count, "DetourCrowd", crowd)
-                        << Row(count, "+skills", casting);
-                    if (horde.playerDied || crowd.playerDied || casting.playerDied)
+                        << Row(count, "+skills", casting) << Row(count, "+weapons", armed);
+                    if (horde.playerDied || crowd.playerDied || casting.playerDied || armed.playerDied)
                         out << "         (the player died during a run)\n";
                 }
                 speedups.push_back(

@@ -114,10 +114,7 @@ void EnemyBase::Set(EnemyData* enemyData, platform::SceneObject* playerBase, con
     if (!self) return;
     CreateRawModel();
     ConnectEnemyMove();
-    if (lifeChange) {
-        OnLifeChange call = lifeChange;
-        call();
-    }
+    RaiseLifeChange();
     inSet_ = false;
     // A destroyed shell must not sign up for the level's end.
     if (!self) return;
@@ -213,7 +210,19 @@ void EnemyBase::OnDisable() {
     registered = false;
 }
 
-void EnemyBase::RegisterOnLifeChange(OnLifeChange lifeChanged) { lifeChange = std::move(lifeChanged); }
+void EnemyBase::RegisterOnLifeChange(OnLifeChange lifeChanged) {
+    if (lifeChanged) lifeChange.push_back(std::move(lifeChanged));
+}
+
+void EnemyBase::RaiseLifeChange() {
+    const platform::Handle<EnemyBase> self(this);
+    for (std::size_t i = 0;; ++i) {
+        EnemyBase* alive = self.Get();
+        if (!alive || i >= alive->lifeChange.size()) return;
+        OnLifeChange call = alive->lifeChange[i];
+        call();
+    }
+}
 
 void EnemyBase::GetDamage(float damage) {
     TotalDamageTaken += damage;
@@ -228,9 +237,8 @@ void EnemyBase::GetDamageEnemy(float damage) {
     Health -= damage;
     if (Health <= 0.0f) {
         Die(damage);
-    } else if (lifeChange) {
-        OnLifeChange call = lifeChange;
-        call();
+    } else {
+        RaiseLifeChange();
     }
     if (!animationSwitch) animationSwitch = GetComponent<EnemyAnimationSwitch>();
 }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/geometric.hpp>
 
 #include "enemies/EnemyAnimationSwitch.h"
 #include "enemies/EnemyBase.h"
 #include "enemies/PushEventArgument.h"
+#include "enemies/RetargetSchedule.h"
 #include "enemies/SlowDownEventArgument.h"
 #include "framework/Delayer.h"
 #include "framework/MainManager.h"
@@ -87,10 +89,11 @@ void EnemyNavMeshMove::reAttachDestination(bool, std::int32_t count) {
     if (platform::SceneObject* target = PlayerBase.Get(); target && navAgent && navAgent->isOnNavMesh()) {
         navAgent->SetDestination(target->transform().position());
     }
-    const platform::Handle<EnemyNavMeshMove> self(this);
-    Orbek::Utility::Delayer::Delay(*this, platform::Random::Range(0.9f, 1.2f), [self, count] {
-        if (EnemyNavMeshMove* move = self.Get()) move->reAttachDestination(true, count + 1);
-    });
+    // One schedule for the whole horde rather than a delayed call each. A delayed call drew its
+    // id from the seeded sequence after the wait, so this draw keeps every later draw where it was.
+    const float wait = platform::Random::Range(0.9f, 1.2f);
+    (void)platform::Random::Range(0, std::numeric_limits<std::int32_t>::max());
+    RetargetSchedule::After(*this, wait, count + 1);
 }
 
 void EnemyNavMeshMove::OnEnemyPush(EventArgs* args) {

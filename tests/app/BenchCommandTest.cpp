@@ -49,3 +49,19 @@ TEST(BenchCommand, AShortHordeRunPrintsARowPerMoverWithItsAgents) {
     }
     EXPECT_NE(o.out.find("DetourCrowd / horde"), std::string::npos) << o.out;
 }
+
+// The level's main turret fires at the horde through the measured frames of every run.
+TEST(BenchCommand, TheMainTurretFiresAtTheHordeThroughTheMeasuredFrames) {
+    testsupport::TempContent scratch;
+    const Outcome o = Strondel("bench horde --json --frames 180 --counts 20", scratch.base());
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    const std::vector<std::string> lines = Lines(o.out);
+    ASSERT_GE(lines.size(), 2u) << o.out;
+    for (const std::string& line : lines) {
+        const std::string key = "\"turretShots\": ";
+        const auto at = line.find(key);
+        ASSERT_NE(at, std::string::npos) << line;
+        EXPECT_GE(std::stoi(line.substr(at + key.size())), 2) << line;
+        EXPECT_NE(line.find("\"living\": 20,"), std::string::npos) << "the horde stays whole under fire: " << line;
+    }
+}

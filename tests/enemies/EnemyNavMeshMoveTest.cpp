@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "enemies/EnemyBase.h"
 #include "enemies/EnemyNavMeshMove.h"
 #include "enemies/EnemyTestLevel.h"
@@ -188,4 +191,55 @@ TEST(EnemyNavMeshMove, AnEnemyChasesItsTarget) {
     EnemyBase* enemy = level.Spawn({10.0f, 0.0f, 0.0f});
     level.world->Advance(2.0);
     EXPECT_LT(enemy->transform().position().x, 6.0f);
+}
+
+// An enemy looks for its target again 0.9 to 1.2 s after the last time, and twice as often once a
+// push has ended (the push's end starts a second round beside the first); a shell that goes back
+// to its pool stops re-targeting.
+TEST(EnemyNavMeshMove, RetargetsEveryNineTenthsToOnePointTwoSecondsAndTwiceAsOftenAfterAPush) {
+    enemytest::EnemyLevel level;
+    EnemyBase* enemy = level.Spawn({8.0f, 0.0f, 0.0f});
+    auto* agent = enemy->GetComponent<platform::NavMeshAgent>();
+    auto* move = enemy->GetComponent<EnemyNavMeshMove>();
+    ASSERT_NE(agent, nullptr);
+    // The player walks a circle, so every re-target sets a new destination.
+    std::vector<double> retargets;
+    glm::vec3 last = agent->destination();
+    auto run = [&](double seconds) {
+        const int frames = static_cast<int>(seconds * 60.0 + 0.5);
+        for (int i = 0; i < frames; ++i) {
+            const double t = platform::Time::GameTimePrecise();
+            level.player->transform().SetPosition(
+                {2.0f * std::cos(static_cast<float>(t)), 0.0f, 2.0f * std::sin(static_cast<float>(t))});
+            level.world->Step();
+            if (agent->destination() != last) {
+                last = agent->destination();
+                retargets.push_back(platform::Time::GameTimePrecise());
+            }
+        }
+    };
+    run(8.0);
+    ASSERT_GE(retargets.size(), 6u);
+    for (std::size_t i = 1; i < retargets.size(); ++i) {
+        const double gap = retargets[i] - retargets[i - 1];
+        EXPECT_GE(gap, 0.9 - 1e-6) << "re-target " << i;
+        EXPECT_LE(gap, 1.2 + 1.0 / 60.0 + 1e-6) << "re-target " << i;
+    }
+    const std::size_t alone = retargets.size();
+
+    PushEventArgument push = Push(enemy->transform().position() + glm::vec3(1, 0, 0), 2.0f, 5.0f, 30.0f);
+    level.bus->InvokeEvent(EventTypes::OnEnemyPush, &push);
+    run(0.5);  // the push fades and the chase starts again
+    ASSERT_FALSE(move->Pushing);
+    retargets.clear();
+    run(8.0);
+    EXPECT_GE(retargets.size(), 2 * alone - 3) << "two rounds of re-targets";
+    EXPECT_LE(retargets.size(), 2 * alone + 3);
+
+    enemy->gameObject().SetActive(false);
+    level.world->Step();
+    last = agent->destination();
+    retargets.clear();
+    run(3.0);
+    EXPECT_TRUE(retargets.empty()) << "an inactive shell does not re-target";
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -286,4 +288,47 @@ TEST(LevelFlow, TheLevelIndexSaturatesAtTheLargestInteger) {
     ASSERT_TRUE(w.Boot());
     w.Raise(EventTypes::LevelSuccess);
     EXPECT_EQ(w.prefs().GetInt("Level"), INT32_MAX) << "saturates instead of wrapping to the first level";
+}
+
+// Every rebuild of a shuffled loop can put any level anywhere: over many rounds each place holds
+// several levels (the first place included), and a loop of two comes out both ways.
+TEST(LevelFlow, TheShuffledLoopOrderMovesEveryPlaceEvenForTwoLevels) {
+    for (const int levels : {3, 6}) {
+        SCOPED_TRACE(levels);
+        LevelFlowWorld w(Levels(levels, 1, true));
+        ASSERT_TRUE(w.Boot());
+        const int loop = levels - 1;
+        std::vector<std::set<std::int32_t>> seen(static_cast<std::size_t>(loop));
+        for (int round = 1; round <= 40; ++round) {
+            const int index = levels + round * loop;  // a win that reaches a round's start rebuilds
+            w.prefs().SetInt("Level", index - 1);
+            w.prefs().SetString("LevelList", LevelList{Range(1, levels)}.ToJson());
+            w.Raise(EventTypes::LevelSuccess);
+            const std::vector<std::int32_t> order = w.StoredOrder();
+            ASSERT_EQ(order.size(), static_cast<std::size_t>(loop));
+            for (std::size_t place = 0; place < order.size(); ++place) seen[place].insert(order[place]);
+        }
+        for (std::size_t place = 0; place < seen.size(); ++place) {
+            EXPECT_EQ(seen[place].size(), static_cast<std::size_t>(loop)) << "place " << place;
+        }
+    }
+}
+
+// With no stored order the loop order is built by the win that ends the first pass, not one
+// before it.
+TEST(LevelFlow, WithNoStoredOrderTheLoopOrderIsBuiltExactlyAtTheEndOfTheFirstPass) {
+    LevelFlowWorld w(Levels(5, 1));
+    ASSERT_TRUE(w.Boot());
+    for (const int index : {3, 4}) {
+        SCOPED_TRACE(index);
+        w.prefs().DeleteKey("LevelList");
+        w.prefs().SetInt("Level", index - 1);
+        w.Raise(EventTypes::LevelSuccess);
+        EXPECT_EQ(w.prefs().GetInt("Level"), index);
+        EXPECT_FALSE(w.prefs().HasKey("LevelList")) << "still in the first pass";
+    }
+    w.prefs().DeleteKey("LevelList");
+    w.Raise(EventTypes::LevelSuccess);
+    EXPECT_EQ(w.prefs().GetInt("Level"), 5);
+    EXPECT_EQ(w.StoredOrder(), Range(1, 5));
 }

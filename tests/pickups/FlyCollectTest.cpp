@@ -165,6 +165,24 @@ TEST_F(FlyCollectTest, FlyCollectRunsItsCollectListOnArrivalWithinFiveHundredths
     EXPECT_LT(fly->flystart, 0.0f);
 }
 
+// Arrival is reaching the collector: over its half-second flight a pickup 2.24 units away is
+// still a fifth of a unit short at 0.45 s, and does not count as collected until it is there.
+TEST_F(FlyCollectTest, APickupCountsAsArrivedOnlyWhenItReachesItsCollector) {
+    CollectCounter& counter = world.MakeWith<CollectCounter>("Counter");
+    platform::SceneObject& coin = world.Make("Coin");
+    coin.transform().SetPosition({0.0f, 1.0f, 2.0f});
+    FlyCollect* fly = coin.AddComponent<FlyCollect>().Get();
+    fly->OnCollect.Add(counter, "Collected");
+    fly->SetupNGo(player, 5.0f);
+    world.Advance(0.45);
+    EXPECT_EQ(counter.collected, 0);
+    EXPECT_TRUE(coin.activeSelf());
+    EXPECT_GT(glm::distance(coin.transform().position(), player->transform().position()), 0.05f);
+    world.Advance(0.1);
+    EXPECT_EQ(counter.collected, 1);
+    EXPECT_LT(glm::distance(coin.transform().position(), player->transform().position()), 0.05f);
+}
+
 TEST_F(FlyCollectTest, FlyCollectWithoutACollectorEndsWithoutMoving) {
     platform::SceneObject& coin = world.Make("Coin");
     coin.transform().SetPosition({0.0f, 0.0f, 1.0f});

@@ -315,3 +315,21 @@ TEST(ObjectLifetime, ABehaviourThatDestroysItsOwnTreeKeepsItsMemoryUntilItsCallb
         EXPECT_FALSE(world.logs().Contains(platform::LogLevel::Error, "")) << world.logs().Text();
     }
 }
+
+// A behaviour that never woke (its object was never active) gets no OnDestroy: nothing it would
+// take down was ever set up. Destroying a woken one that is inactive now sends OnDestroy alone.
+TEST(ObjectLifetime, ABehaviourThatNeverWokeGetsNoDestroyAndAnInactiveWokenOneGetsOnlyItsDestroy) {
+    std::vector<std::string> journal;
+    TestWorld world;
+    SceneObject& asleep = world.Make("Asleep");
+    asleep.SetActive(false);
+    asleep.AddComponent<Recorder>(&journal, "A");
+    SceneObject& woken = world.Make("Woken");
+    woken.AddComponent<Recorder>(&journal, "W");
+    woken.SetActive(false);
+    journal.clear();
+    world.engine().DestroyImmediate(asleep);
+    EXPECT_TRUE(journal.empty()) << journal.front();
+    world.engine().DestroyImmediate(woken);
+    EXPECT_EQ(journal, std::vector<std::string>{"W:destroy"});
+}

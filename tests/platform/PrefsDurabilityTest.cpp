@@ -507,6 +507,7 @@ TEST_F(PrefsDurability, AStoreOnAFullDiskAtStartIsReadAndSavedOnceThereIsRoom) {
     EXPECT_EQ(prefs->GetInt("Level", -1), 5) << "the stored values are read";
     EXPECT_FALSE(fs::exists(path + "-wal")) << "nothing half-made is left beside it";
     EXPECT_FALSE(fs::exists(path + "-shm"));
+    EXPECT_FALSE(fs::exists(path + ".corrupt-1")) << "an I/O error never moves a good store aside";
     prefs->SetInt("Level", 6);
     for (int frame = 0; frame < 100; ++frame) prefs->Flush();
     EXPECT_TRUE(prefs->HasPendingWrites());

@@ -102,6 +102,16 @@ TEST(Template, InstancesArePlacedAtAPoseOrUnderAParent) {
     SceneObject& both = *turret->Instantiate(glm::vec3(0, 7, 0), glm::quat(1, 0, 0, 0), &holder.transform());
     EXPECT_EQ(both.parent(), &holder);
     EXPECT_EQ(both.transform().position(), glm::vec3(0, 7, 0));
+
+    // Placed at a world pose under a scaled parent, the instance keeps its own size in the world.
+    SceneObject& scaled = world.Make("Scaled");
+    scaled.transform().SetLocalScale({2, 4, 0.5f});
+    SceneObject& kept = *turret->Instantiate(glm::vec3(3, 0, 0), glm::quat(1, 0, 0, 0), &scaled.transform());
+    const glm::vec3 size = kept.transform().lossyScale();
+    EXPECT_NEAR(size.x, 2.0f, 1e-5f) << "its authored scale, in the world";
+    EXPECT_NEAR(size.y, 2.0f, 1e-5f);
+    EXPECT_NEAR(size.z, 2.0f, 1e-5f);
+    EXPECT_EQ(kept.transform().position(), glm::vec3(3, 0, 0));
 }
 
 TEST(Template, AnActiveTemplateRunsCreatedAndEnabledInsideInstantiateAnInactiveOneWhenActivated) {

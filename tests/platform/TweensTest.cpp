@@ -439,6 +439,19 @@ TEST(Tweens, APunchSwellsToTheFullPunchAndSwingsBackToWhereItStarted) {
     EXPECT_EQ(text.localScale(), glm::vec3(1.0f));
 }
 
+// From any starting scale, not only 1: the punch is added to it and ends back on it exactly.
+TEST(Tweens, APunchEndsBackOnTheScaleItStartedFrom) {
+    TestWorld world;
+    platform::Transform& badge = world.Make("Badge").transform();
+    const glm::vec3 start(2.0f, 0.5f, 3.0f);
+    badge.SetLocalScale(start);
+    Tweens::PunchScale(badge, glm::vec3(0.4f), 1.0f, 3, 0.5f);
+    world.Step(7);
+    EXPECT_GT(badge.localScale().x, start.x) << "it swells from where it was";
+    world.Step(53);
+    EXPECT_EQ(badge.localScale(), start);
+}
+
 TEST(Tweens, ValueTweensOfVectorsAndColours) {
     TestWorld world;
     Keeper& owner = world.MakeWith<Keeper>();

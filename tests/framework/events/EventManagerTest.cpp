@@ -167,6 +167,33 @@ TEST_F(EventBus, ChangesMadeDuringADispatchApplyFromTheNextDispatch) {
     EXPECT_EQ(Raise(EventTypes::OpenRails), (Journal{"last", "added"}));
 }
 
+// A dispatch walks its own copy of the list: removing a listener already called does not make it
+// skip the next one, and a listener registered again is not called twice by the same dispatch.
+TEST_F(EventBus, RemovingAnEarlierListenerOrRegisteringAgainDuringADispatchSkipsAndRepeatsNone) {
+    TestWorld world;
+    EarBehaviour& first = world.MakeWith<EarBehaviour>("first");
+    EarBehaviour& middle = world.MakeWith<EarBehaviour>("middle");
+    EarBehaviour& last = world.MakeWith<EarBehaviour>("last");
+    for (EarBehaviour* e : {&first, &middle, &last}) {
+        e->journal = &journal;
+        e->name = e->gameObject().GetName();
+    }
+    bool once = true;
+    middle.onHear = [&] {
+        if (!once) return;
+        once = false;
+        bus.Unregister(EventTypes::OpenRails, L(first));
+        bus.Register(EventTypes::OpenRails, L(middle), false);
+        bus.Register(EventTypes::OpenRails, L(last), false);
+    };
+    bus.Register(EventTypes::OpenRails, L(first), false);
+    bus.Register(EventTypes::OpenRails, L(middle), false);
+    bus.Register(EventTypes::OpenRails, L(last), false);
+
+    EXPECT_EQ(Raise(EventTypes::OpenRails), (Journal{"first", "middle", "last"}));
+    EXPECT_EQ(Raise(EventTypes::OpenRails), (Journal{"middle", "last", "middle", "last"}));
+}
+
 TEST_F(EventBus, AThrowingListenerEndsTheDispatchAndTheErrorReachesTheRaiser) {
     struct Thrower {
         void Hear(EventArgs*) { throw std::runtime_error("listener failed"); }

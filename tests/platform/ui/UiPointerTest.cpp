@@ -9,6 +9,7 @@
 #include "platform/scenes/Scene.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/ui/UiButton.h"
+#include "platform/ui/UiButtons.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiInput.h"
@@ -267,4 +268,28 @@ TEST(UiPointer, HiddenDisabledAndUnloadingUiTakesNoPointer) {
     EXPECT_TRUE(UiInput::IsBlockingAt({700, 100}));
     world.engine().scenes().UnloadSceneAsync(level);
     EXPECT_FALSE(UiInput::IsBlockingAt({700, 100}));
+}
+
+// Any group on the way up that is not interactable makes the buttons below it inert, however the
+// groups above it are set: an inert panel inside a live one does not act, by pointer or by name.
+TEST(UiPointer, AnInertGroupInsideAnInteractableOneKeepsItsButtonsFromActing) {
+    TestWorld world;
+    InputFeed::SetScreenSize(1000, 1000);
+    SceneObject& canvas = uitest::Canvas(world);
+    SceneObject& live = uitest::Box(world, canvas, "Live", {0, 0}, {1000, 1000});
+    uitest::Group(live, 1.0f, true, true);
+    SceneObject& inert = uitest::Box(world, live, "Inert", {100, 100}, {900, 900});
+    uitest::Group(inert, 1.0f, false, true);
+    UiButton& button = uitest::Button(world, inert, "Inside", {200, 200}, {400, 400});
+    Clicks clicks;
+    clicks.Watch(button);
+
+    EXPECT_FALSE(button.IsInteractable());
+    uitest::Tap(world, {300, 300});
+    EXPECT_FALSE(platform::UiButtons::PressByName("Inside"));
+    EXPECT_TRUE(clicks.log.empty());
+
+    inert.GetComponent<platform::UiGroup>()->interactable = true;
+    uitest::Tap(world, {300, 300});
+    EXPECT_EQ(clicks.log, std::vector<std::string>{"Inside"});
 }

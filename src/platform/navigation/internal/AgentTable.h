@@ -48,7 +48,8 @@ struct AgentRecord {
     int crowdIndex = -1;
     PolyRef poly = 0;
     PolyRef destinationPoly = 0;
-    glm::vec3 written{0.0f};  // what the agent last wrote to its transform (or found there)
+    glm::vec3 written{0.0f};      // what the agent last wrote to its transform (or found there)
+    std::uint64_t seenStamp = 0;  // the transform's change stamp after that; another: someone moved it
 };
 
 struct AgentId {

@@ -664,8 +664,12 @@ void NavigationSystem::SyncAgents() {
                 MeshAt(record.mesh)->crowd->SetParams(record.crowdIndex, CrowdParams(settings));
             }
         }
-        // A transform moved by someone else takes the agent with it.
-        const glm::vec3 position = agent->transform().position();
+        // A transform moved by someone else takes the agent with it. Unchanged since the agent's own
+        // write (the usual case), it is not read at all.
+        const Transform& transform = agent->transform();
+        if (transform.changeStamp() == record.seenStamp) continue;
+        record.seenStamp = transform.changeStamp();
+        const glm::vec3 position = transform.position();
         const glm::vec3 d = position - record.written;
         if (d.x * d.x + d.y * d.y + d.z * d.z > kMovedTolerance * kMovedTolerance) Place(record, position);
     }
@@ -900,8 +904,12 @@ void NavigationSystem::WriteTransforms(float dt) {
         }
         if (record.mover == AgentMover::None || !transforms_[i]) continue;
         Transform& transform = *transforms_[i];
-        transform.SetPosition(record.position);
-        record.written = record.position;
+        // Only a move is written: a standing agent leaves its transform, and its stamp, alone.
+        if (record.position != record.written || transform.changeStamp() != record.seenStamp) {
+            transform.SetPosition(record.position);
+            record.written = record.position;
+        }
+        record.seenStamp = transform.changeStamp();
         const AgentSettings& s = record.settings;
         const float vx = record.velocity.x, vz = record.velocity.z;
         const float speed2 = vx * vx + vz * vz;
@@ -931,6 +939,7 @@ void NavigationSystem::WriteTransforms(float dt) {
         const float halfCos = std::sqrt(std::max(0.0f, (1.0f + facing.y) * 0.5f));
         const float halfSin = std::copysign(std::sqrt(std::max(0.0f, (1.0f - facing.y) * 0.5f)), facing.x);
         transform.SetRotation(glm::quat(halfCos, 0.0f, halfSin, 0.0f));
+        record.seenStamp = transform.changeStamp();
     }
 }
 
