@@ -1,0 +1,125 @@
+#include "platform/physics/internal/PhysicsWorld.h"
+
+#include "platform/physics/internal/PhysicsWorldBullet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <string>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/base/Assert.h"
+#include "platform/base/CpuClock.h"
+#include "platform/base/Log.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
+#include "platform/loop/internal/EngineSystems.h"
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/internal/ScratchIds.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scenes/Scene.h"
+
+namespace platform {
+
+using namespace physics_internal;
+
+// ---- callbacks ----
+
+bool PhysicsWorld::StillValid(const Event& e) const {
+    // An exit reports an end that already happened: it needs both colliders to exist. The others
+    // report a pair that must still be current: both registrations unchanged.
+    if (e.kind == EventKind::TriggerExit) {
+        return ObjectRegistry::Resolve(e.colliderA) != nullptr && ObjectRegistry::Resolve(e.colliderB) != nullptr;
+    }
+    return e.serialA != 0 && e.serialB != 0 && colliders_[static_cast<std::size_t>(e.a)].serial == e.serialA &&
+           colliders_[static_cast<std::size_t>(e.b)].serial == e.serialB;
+}
+
+void PhysicsWorld::SendToSide(const Event& e, bool toA) {
+    const ObjectId selfId = toA ? e.colliderA : e.colliderB;
+    const ObjectId otherId = toA ? e.colliderB : e.colliderA;
+    if (!StillValid(e)) return;
+    const Collider* self = Resolve<Collider>(selfId);
+    SceneObject* object = self ? self->Owner() : nullptr;
+    if (!object || !object->activeInHierarchy() || object->IsBeingDestroyed()) return;
+    ScratchIds receivers;
+    for (const auto& component : object->components()) {
+        if (component->AsBehaviour()) receivers->push_back(component->Id());
+    }
+    deliveryReceivers_ = &*receivers;
+    for (std::size_t i = 0; i < receivers->size(); ++i) {
+        if (!StillValid(e)) break;
+        Behaviour* receiver = Resolve<Behaviour>((*receivers)[i]);
+        Collider* other = Resolve<Collider>(otherId);
+        if (!receiver || !receiver->isActiveAndEnabled() || !other) continue;
+        deliveryReceiver_ = i;
+        switch (e.kind) {
+            case EventKind::TriggerEnter:
+                Engine::Contain(receiver, "OnTriggerEnter", [receiver, other] { receiver->OnTriggerEnter(*other); });
+                break;
+            case EventKind::TriggerStay:
+                Engine::Contain(receiver, "OnTriggerStay", [receiver, other] { receiver->OnTriggerStay(*other); });
+                break;
+            case EventKind::TriggerExit:
+                Engine::Contain(receiver, "OnTriggerExit", [receiver, other] { receiver->OnTriggerExit(*other); });
+                break;
+            case EventKind::CollisionEnter: {
+                Collision collision;
+                collision.collider = other;
+                collision.rigidbody = other->attachedRigidbody();
+                collision.point = e.point;
+                collision.normal = toA ? e.normal : -e.normal;
+                collision.relativeVelocity = toA ? e.relativeVelocity : -e.relativeVelocity;
+                Engine::Contain(receiver, "OnCollisionEnter",
+                                [receiver, &collision] { receiver->OnCollisionEnter(collision); });
+                break;
+            }
+        }
+    }
+    deliveryReceivers_ = nullptr;
+}
+
+void PhysicsWorld::SendExit(ExitPlan plan) {
+    if (plan.heard == kHeardNone) return;
+    const Collider* self = Resolve<Collider>(plan.receiver);
+    SceneObject* object = self ? self->Owner() : nullptr;
+    // The side that is going inactive or away hears nothing, like any inactive object.
+    if (!object || !object->activeInHierarchy() || object->IsBeingDestroyed()) return;
+    ScratchIds receivers;
+    if (plan.heard >= 0 && deliveryReceivers_) {
+        // Only the behaviours that have had the enter now being delivered.
+        const std::size_t count = std::min(static_cast<std::size_t>(plan.heard), deliveryReceivers_->size());
+        receivers->assign(deliveryReceivers_->begin(),
+                          deliveryReceivers_->begin() + static_cast<std::ptrdiff_t>(count));
+    } else {
+        for (const auto& component : object->components()) {
+            if (component->AsBehaviour()) receivers->push_back(component->Id());
+        }
+    }
+    for (std::size_t i = 0; i < receivers->size(); ++i) {
+        Behaviour* receiver = Resolve<Behaviour>((*receivers)[i]);
+        Collider* other = Resolve<Collider>(plan.other);
+        if (!other || !Resolve<Collider>(plan.receiver)) return;
+        if (!receiver || !receiver->isActiveAndEnabled()) continue;
+        Engine::Contain(receiver, "OnTriggerExit", [receiver, other] { receiver->OnTriggerExit(*other); });
+    }
+}
+
+void PhysicsWorld::Deliver() {
+    for (delivering_ = 0; delivering_ < events_.size(); ++delivering_) {
+        const Event e = events_[delivering_];
+        deliveringB_ = false;
+        SendToSide(e, true);
+        deliveringB_ = true;
+        SendToSide(e, false);
+    }
+    delivering_ = SIZE_MAX;
+}
+
+}  // namespace platform
