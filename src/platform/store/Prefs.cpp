@@ -32,34 +32,25 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/PlatformError.h"
+#include "platform/store/internal/MoveAside.h"
+#include "platform/store/internal/StoreConnection.h"
+#include "platform/store/internal/StoreText.h"
 
 namespace platform {
+
+using namespace prefs_internal;
+
 namespace {
 
 // The stored layout. `kind` says which one of the three value columns holds the value.
 constexpr int kKindInt = 1;
 constexpr int kKindFloat = 2;
 constexpr int kKindString = 3;
-constexpr int kSchemaVersion = 1;
 constexpr const char* kMemoryPath = ":memory:";
-constexpr const char* kColumns[] = {"key", "kind", "int_value", "real_value", "text_value"};
 
-// How long SQLite may wait for another process's lock. A frame's flush waits a few milliseconds at
-// most and then backs off; opening and the flush before quitting are done once and may wait longer.
-constexpr int kFrameBusyMs = 2;
-constexpr int kOpenBusyMs = 1000;
-constexpr int kQuitBusyMs = 2000;
 // After a flush found the store locked, the next 1, 2, 4, ... (at most this many) flushes are skipped:
 // a lock held for long costs a short try about once a second of frames.
 constexpr int kMaxBackoffFlushes = 64;
-// Names tried for a damaged store: path.corrupt-1 to path.corrupt-<this>.
-constexpr int kMaxAsideNames = 10000;
-
-// The first 16 bytes of every SQLite database, and the first 8 of a rollback journal SQLite can play.
-constexpr char kDatabaseHeader[16] = "SQLite format 3";
-constexpr unsigned char kJournalHeader[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
-// The files SQLite keeps beside a database; they belong to it and move with it.
-constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
 
 // Creates the store in an empty database (user_version = kSchemaVersion).
 constexpr const char* kCreateSql =
@@ -91,40 +82,6 @@ using Value = std::variant<int, float, std::string>;
 using ValueMap = std::unordered_map<std::string, Value, StringHash, std::equal_to<>>;
 using KeySet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
 
-struct StatementDeleter {
-    void operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-
-struct DatabaseDeleter {
-    void operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
-};
-using Database = std::unique_ptr<sqlite3, DatabaseDeleter>;
-
-// Why an open attempt failed: the file's contents are not a store (move it aside), or something else
-// is in the way (no permission, locked, I/O error, disk full, a path SQLite cannot take) and moving the
-// file aside would not be right.
-enum class Failure { None, Damaged, Other };
-
-Failure Classify(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_OK:
-        case SQLITE_ROW:
-        case SQLITE_DONE:
-            return Failure::None;
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_FORMAT:
-            return Failure::Damaged;
-        case SQLITE_IOERR:
-            return rc == SQLITE_IOERR_SHORT_READ ? Failure::Damaged : Failure::Other;  // a truncated file
-        default:
-            // SQLITE_CANTOPEN, SQLITE_PERM, SQLITE_READONLY, SQLITE_AUTH, SQLITE_BUSY, SQLITE_LOCKED,
-            // SQLITE_FULL, SQLITE_NOMEM, other I/O errors: they say nothing about the contents.
-            return Failure::Other;
-    }
-}
-
 bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 // A store that cannot be written for now (no room, a failing write): it may still be read.
@@ -140,91 +97,8 @@ bool SameValue(const Value& a, const Value& b) {
     return a == b;
 }
 
-// A path in a message: quoted, and cut in the middle when it is too long to read.
-std::string Quote(std::string_view text) {
-    constexpr std::size_t kMaxShown = 160;
-    constexpr std::size_t kKept = 70;
-    std::string quoted = "'";
-    if (text.size() <= kMaxShown) {
-        quoted += text;
-    } else {
-        quoted += text.substr(0, kKept);
-        quoted += "...";
-        quoted += text.substr(text.size() - kKept);
-    }
-    quoted += '\'';
-    return quoted;
-}
-
-// A multi-line diagnostic on one line, cut to a readable length.
-std::string Summary(std::string text) {
-    constexpr std::size_t kMaxLength = 200;
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
-    }
-    if (text.size() > kMaxLength) {
-        text.resize(kMaxLength);
-        text += "...";
-    }
-    return text;
-}
-
 [[noreturn]] void CannotOpen(const std::string& path, const std::string& why) {
     throw PlatformError("Preferences store " + Quote(path) + " cannot be opened: " + why);
-}
-
-// Whether something stands at `path` (not following a final link). Any answer other than "there"
-// or "not there" (a name too long, no permission to look) is an error, never taken for "there".
-bool Exists(const std::string& path, const std::string& store) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0) return true;
-    if (errno == ENOENT) return false;
-    throw PlatformError("Preferences store " + Quote(store) + " is damaged and cannot be moved aside: " + Quote(path) +
-                        ": " + std::strerror(errno));
-}
-
-// rename() that never replaces an existing target. 0 on success, else -1 with errno set.
-int RenameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return -1;
-    // The file system cannot refuse to replace: check first (no other writer is expected here).
-    struct stat st;
-    if (::lstat(to.c_str(), &st) == 0) {
-        errno = EEXIST;
-        return -1;
-    }
-    if (errno != ENOENT) return -1;
-    return std::rename(from.c_str(), to.c_str());
-}
-
-// Moves `path` and its companion files to path + ".corrupt-<N>" (+ the same suffixes), with the
-// smallest N for which none of those names exists, and returns the new path. Stops at the first
-// error that is not a name already taken.
-std::string MoveAside(const std::string& path) {
-    for (int n = 1; n <= kMaxAsideNames; ++n) {
-        const std::string aside = path + ".corrupt-" + std::to_string(n);
-        bool taken = Exists(aside, path);
-        for (const char* suffix : kCompanions) taken = taken || Exists(aside + suffix, path);
-        if (taken) continue;
-        if (RenameNoReplace(path, aside) != 0) {
-            if (errno == EEXIST) continue;
-            throw PlatformError("Preferences store " + Quote(path) + " is damaged and cannot be moved aside to " +
-                                Quote(aside) + ": " + std::strerror(errno));
-        }
-        // The companions belong to the damaged file: a stale -wal or -journal left at `path` would be
-        // played into the fresh store.
-        for (const char* suffix : kCompanions) {
-            if (!Exists(path + suffix, path)) continue;
-            if (RenameNoReplace(path + suffix, aside + suffix) != 0) {
-                throw PlatformError("Preferences store " + Quote(path) + " was moved aside to " + Quote(aside) +
-                                    " but its file " + Quote(path + suffix) +
-                                    " cannot be moved along: " + std::strerror(errno));
-            }
-        }
-        return aside;
-    }
-    throw PlatformError("Preferences store " + Quote(path) + " is damaged and every name from " +
-                        Quote(path + ".corrupt-1") + " to .corrupt-" + std::to_string(kMaxAsideNames) + " is taken");
 }
 
 // The folder the store's companion files are created in must take new files.
@@ -268,35 +142,6 @@ bool CheckPath(const std::string& path) {
     return false;
 }
 
-// True when the file exists and holds at least one byte.
-bool HasContent(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
-}
-
-bool StartsWithJournalHeader(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    char header[sizeof kJournalHeader] = {};
-    return in.read(header, sizeof header) && std::memcmp(header, kJournalHeader, sizeof header) == 0;
-}
-
-// A URI that opens the file alone, as it is: no lock, no journal, no log.
-std::string ImmutableUri(const std::string& path) {
-    std::error_code ec;
-    const std::string absolute = std::filesystem::absolute(path, ec).string();
-    std::string uri = "file://";
-    for (char c : absolute) {
-        if (c == '%' || c == '?' || c == '#') {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
-            uri += escaped;
-        } else {
-            uri += c;
-        }
-    }
-    return uri + "?immutable=1";
-}
-
 // The companion files standing beside the store now.
 std::vector<std::string> CompanionsOf(const std::string& path) {
     std::vector<std::string> found;
@@ -312,173 +157,6 @@ void RemoveNewCompanions(const std::string& path, const std::vector<std::string>
     for (const char* suffix : kCompanions) {
         if (std::find(before.begin(), before.end(), suffix) == before.end()) ::unlink((path + suffix).c_str());
     }
-}
-
-// One SQLite connection and the checks that tell a preferences store from anything else.
-struct Connection {
-    std::string path;
-    Database db;
-    int lastRc = SQLITE_OK;
-
-    explicit Connection(std::string storePath) : path(std::move(storePath)) {}
-
-    int Open(const std::string& name, int flags) {
-        sqlite3* raw = nullptr;
-        // A store path is a file path: SQLite (built to take URIs) would read "file:..." as an address
-        // with options, so such a name is given as the relative path it is.
-        const std::string file = (flags & SQLITE_OPEN_URI) == 0 && name.rfind("file:", 0) == 0 ? "./" + name : name;
-        const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
-        db.reset(raw);
-        if (rc != SQLITE_OK) return lastRc = rc;
-        sqlite3_extended_result_codes(db.get(), 1);
-        sqlite3_busy_timeout(db.get(), kOpenBusyMs);
-        // Until the file has proven to be a healthy store, closing must not checkpoint or delete its
-        // -wal: a damaged store is moved aside with all of its files as they were.
-        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        return SQLITE_OK;
-    }
-
-    std::string Error(int rc) const {
-        std::string text = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
-        text += " (SQLite code " + std::to_string(rc) + ")";
-        return text;
-    }
-
-    Failure Fail(int rc, std::string_view what, std::string& reason) {
-        lastRc = rc;
-        reason = std::string(what) + ": " + Error(rc);
-        Failure failure = Classify(rc);
-        return failure == Failure::None ? Failure::Other : failure;
-    }
-
-    Statement Prepare(const char* sql, int& rc) {
-        sqlite3_stmt* raw = nullptr;
-        rc = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-        return Statement(raw);
-    }
-
-    // Runs a statement that returns at most one row of interest; `text` gets column 0 of the first row.
-    int QueryText(const char* sql, std::string& text) {
-        int rc = SQLITE_OK;
-        Statement statement = Prepare(sql, rc);
-        if (rc != SQLITE_OK) return rc;
-        rc = sqlite3_step(statement.get());
-        text.clear();
-        if (rc == SQLITE_ROW) {
-            const unsigned char* data = sqlite3_column_text(statement.get(), 0);
-            if (data) text.assign(reinterpret_cast<const char*>(data), sqlite3_column_bytes(statement.get(), 0));
-            return SQLITE_OK;
-        }
-        return rc == SQLITE_DONE ? SQLITE_OK : rc;
-    }
-
-    // Checks that the open database is a preferences store or empty, writing nothing (switching to WAL
-    // rewrites the file header), so a file that is not ours is moved aside with its bytes untouched.
-    Failure Inspect(std::string& reason, bool& empty) {
-        int rc = SQLITE_OK;
-        empty = true;
-        bool hasTable = false;
-        {
-            Statement schema = Prepare("SELECT type, name FROM sqlite_master", rc);
-            if (rc != SQLITE_OK) return Fail(rc, "cannot read the schema", reason);
-            while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
-                const unsigned char* type = sqlite3_column_text(schema.get(), 0);
-                const unsigned char* name = sqlite3_column_text(schema.get(), 1);
-                empty = false;
-                if (type && name && std::strcmp(reinterpret_cast<const char*>(type), "table") == 0 &&
-                    std::strcmp(reinterpret_cast<const char*>(name), "prefs") == 0) {
-                    hasTable = true;
-                }
-            }
-            if (rc != SQLITE_DONE) return Fail(rc, "cannot read the schema", reason);
-        }
-        if (empty) return Failure::None;
-        if (!hasTable) {
-            reason = "unexpected layout: it has no table 'prefs'";
-            return Failure::Damaged;
-        }
-        if (Failure failure = CheckLayout(reason); failure != Failure::None) return failure;
-        std::string text;
-        if ((rc = QueryText("PRAGMA quick_check", text)) != SQLITE_OK) return Fail(rc, "cannot check", reason);
-        if (text != "ok") {
-            reason = "integrity check failed: " + Summary(text);
-            return Failure::Damaged;
-        }
-        return Failure::None;
-    }
-
-    Failure CheckLayout(std::string& reason) {
-        int rc = SQLITE_OK;
-        Statement info = Prepare("PRAGMA table_info(prefs)", rc);
-        if (rc != SQLITE_OK) return Fail(rc, "cannot read the table layout", reason);
-        std::size_t column = 0;
-        bool layoutOk = true;
-        while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
-            const unsigned char* name = sqlite3_column_text(info.get(), 1);
-            const bool primary = sqlite3_column_int(info.get(), 5) != 0;
-            if (column >= std::size(kColumns) || !name ||
-                std::strcmp(reinterpret_cast<const char*>(name), kColumns[column]) != 0 || primary != (column == 0)) {
-                layoutOk = false;
-            }
-            ++column;
-        }
-        if (rc != SQLITE_DONE) return Fail(rc, "cannot read the table layout", reason);
-        if (!layoutOk || column != std::size(kColumns)) {
-            reason = "unexpected layout of table 'prefs'";
-            return Failure::Damaged;
-        }
-        std::string version;
-        if ((rc = QueryText("PRAGMA user_version", version)) != SQLITE_OK) {
-            return Fail(rc, "cannot read the schema version", reason);
-        }
-        if (version != std::to_string(kSchemaVersion)) {
-            reason = "unexpected schema version " + version + " (expected " + std::to_string(kSchemaVersion) + ")";
-            return Failure::Damaged;
-        }
-        return Failure::None;
-    }
-};
-
-// A first look at an existing file, before the read-write open: through a read-only connection, which
-// never plays back or discards a journal and never writes the file, so a file found damaged here is
-// moved aside exactly as it was, companions included. Says Damaged only when sure; anything else is
-// left to the read-write open to judge.
-Failure LookAt(const std::string& path, std::string& reason, int& lastRc) {
-    Connection probe(path);
-    struct Report {
-        Connection& probe;
-        int& lastRc;
-        ~Report() { lastRc = probe.lastRc; }
-    } report{probe, lastRc};
-    if (probe.Open(path, SQLITE_OPEN_READONLY) != SQLITE_OK) return Failure::None;
-    sqlite3_busy_timeout(probe.db.get(), kFrameBusyMs);  // a store locked now is for the open to report
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(probe.db.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        !file->pMethods) {
-        return Failure::None;
-    }
-    // Sized by the system: SQLite reports a 1-byte file as empty (a work-around for other systems),
-    // and would then write a store over the byte unwarned.
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || st.st_size == 0) return Failure::None;  // an empty store
-    // Read through SQLite: a file descriptor of our own, once closed, would drop the locks SQLite holds.
-    char header[sizeof kDatabaseHeader] = {};
-    const int rc = file->pMethods->xRead(file, header, sizeof header, 0);
-    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return Failure::None;
-    if (std::memcmp(header, kDatabaseHeader, sizeof header) != 0) {
-        reason = "it is not an SQLite database";
-        return Failure::Damaged;
-    }
-    bool empty = false;
-    const Failure failure = probe.Inspect(reason, empty);
-    if (failure != Failure::Other || probe.lastRc != SQLITE_READONLY_ROLLBACK) return failure;
-    // A -journal that SQLite would play back on opening. A real rollback journal is the recovery of a
-    // writer that died mid-transaction: let SQLite play it, then judge. Anything else SQLite would only
-    // delete, unread: judge the file without it.
-    if (StartsWithJournalHeader(path + "-journal") || HasContent(path + "-wal")) return Failure::None;
-    Connection alone(path);
-    if (alone.Open(ImmutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) != SQLITE_OK) return Failure::None;
-    return alone.Inspect(reason, empty) == Failure::Damaged ? Failure::Damaged : Failure::None;
 }
 
 // Held while a store is open, so two copies of the game never play on one store (the last to save
