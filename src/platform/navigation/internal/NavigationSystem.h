@@ -151,6 +151,9 @@ private:
     void StepField(MeshSlot& mesh);
     void StepDetour(int mesh, float dt);
     void StepHorde(int mesh, float dt);
+    float GatherNeighbours(int mesh);
+    void Separate(float pairReach);
+    void SteerHorde(const MeshSlot& mesh, float dt);
     void WriteTransforms(float dt);
 
     std::vector<std::unique_ptr<MeshSlot>> meshes_;
