@@ -606,23 +606,8 @@ void Renderer::Draw() {
             glm::perspective(glm::radians(60.0f), static_cast<float>(w) / static_cast<float>(h), 0.3f, 1000.0f);
     }
 
-    glViewport(0, 0, w, h);
-    glClearColor(background.x, background.y, background.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    // The view flips the world's handedness, and mirrored scales flip it again per object.
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glUseProgram(gl.program);
     const glm::mat4 viewProjection = projection * view;
-    glUniformMatrix4fv(gl.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(gl.light, 1, glm::value_ptr(kLightDirection));
-    gl.renderList.Build();
-    DrawShapes();
-    DrawParticles(viewProjection, view);
-    glBindVertexArray(0);
-    glUseProgram(0);
+    DrawWorld(viewProjection, view, background, w, h);
 
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
@@ -633,13 +618,48 @@ void Renderer::Draw() {
     ImGui::NewFrame();
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
     const float screenH = static_cast<float>(h);
-    // Screen pixels are y up; ImGui's are y down.
-    auto topLeft = [screenH](const platform::ScreenRect& r) { return ImVec2(r.min.x, screenH - r.max.y); };
-    auto bottomRight = [screenH](const platform::ScreenRect& r) { return ImVec2(r.max.x, screenH - r.min.y); };
     gl.labels.Build(view, projection, w, h);
     DrawWorldLabels(*draw, screenH);
     gl.indicators.Build(viewProjection, w, h, kIndicatorInset * std::min(w, h) / 720.0f);
     DrawIndicators(*draw, screenH, std::min(w, h) / 720.0f);
+    DrawUi(*draw, w, h);
+    if (overlay_) DrawOverlay(w, h);
+    if (settings_) settings_ = SettingsPanel::Draw(static_cast<float>(w), screenH);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    drawMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The mesh renderers and the particles, through the depth buffer.
+void Renderer::DrawWorld(const glm::mat4& viewProjection, const glm::mat4& view, const glm::vec4& background, int w,
+                         int h) {
+    Gl& gl = *gl_;
+    glViewport(0, 0, w, h);
+    glClearColor(background.x, background.y, background.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // The view flips the world's handedness, and mirrored scales flip it again per object.
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(gl.program);
+    glUniformMatrix4fv(gl.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(gl.light, 1, glm::value_ptr(kLightDirection));
+    gl.renderList.Build();
+    DrawShapes();
+    DrawParticles(viewProjection, view);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+// The UI's images and texts, in the order the UI lists them.
+void Renderer::DrawUi(ImDrawList& drawList, int w, int h) {
+    Gl& gl = *gl_;
+    ImDrawList* draw = &drawList;
+    const float screenH = static_cast<float>(h);
+    // Screen pixels are y up; ImGui's are y down.
+    auto topLeft = [screenH](const platform::ScreenRect& r) { return ImVec2(r.min.x, screenH - r.max.y); };
+    auto bottomRight = [screenH](const platform::ScreenRect& r) { return ImVec2(r.max.x, screenH - r.min.y); };
     gl.uiList.Build(w, h);
     for (const platform::UiDrawItem& item : gl.uiList.items()) {
         const ImU32 colour = Colour(item.color);
@@ -685,38 +705,36 @@ void Renderer::Draw() {
         const ImVec2 at(tl.x + (br.x - tl.x - extent.x) * 0.5f * column, tl.y + (br.y - tl.y - extent.y) * 0.5f * row);
         draw->AddText(font, size, at, colour, begin, end);
     }
+}
 
-    if (overlay_) {
-        // Docked where it covers none of the game's buttons or counters, whatever the window's shape.
-        platform::UiShown::Collect(glm::vec2(w, h), gl.shown);
-        gl.avoid.clear();
-        for (const auto& e : gl.shown) gl.avoid.push_back(e.rect);
-        const platform::ScreenRect dock =
-            OverlayDock::Place(glm::vec2(w, h), glm::vec2(kOverlayWidth, kOverlayHeight), gl.avoid);
-        ImGui::SetNextWindowPos(ImVec2(dock.min.x, screenH - dock.max.y), ImGuiCond_Always);
-        ImGui::SetNextWindowSize(ImVec2(dock.width(), dock.height()), ImGuiCond_Always);
-        ImGui::Begin("Developer (F1)", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize);
-        ImGui::Text("frame %.2f ms: simulation %.2f ms, drawing %.2f ms", simulationMs_ + drawMs_, simulationMs_,
-                    drawMs_);
-        ImGui::Text("%zu shapes, %zu UI items, %d x %d", gl.renderList.items().size(), gl.uiList.items().size(), w, h);
-        if (overlayStatus_) ImGui::TextUnformatted(overlayStatus_().c_str());
-        ImGui::Separator();
-        if (platform::Engine* engine = platform::Engine::Current()) {
-            for (int i = 0; i < engine->scenes().sceneCount(); ++i) {
-                const platform::Scene* scene = engine->scenes().GetSceneAt(i);
-                if (!scene) continue;
-                if (ImGui::TreeNode(static_cast<const void*>(scene), "%s", scene->name().c_str())) {
-                    for (const auto& root : scene->roots()) TreeOf(*root, 0);
-                    ImGui::TreePop();
-                }
+// The developer overlay: frame figures and the scenes' object trees.
+void Renderer::DrawOverlay(int w, int h) {
+    Gl& gl = *gl_;
+    const float screenH = static_cast<float>(h);
+    // Docked where it covers none of the game's buttons or counters, whatever the window's shape.
+    platform::UiShown::Collect(glm::vec2(w, h), gl.shown);
+    gl.avoid.clear();
+    for (const auto& e : gl.shown) gl.avoid.push_back(e.rect);
+    const platform::ScreenRect dock =
+        OverlayDock::Place(glm::vec2(w, h), glm::vec2(kOverlayWidth, kOverlayHeight), gl.avoid);
+    ImGui::SetNextWindowPos(ImVec2(dock.min.x, screenH - dock.max.y), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(dock.width(), dock.height()), ImGuiCond_Always);
+    ImGui::Begin("Developer (F1)", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize);
+    ImGui::Text("frame %.2f ms: simulation %.2f ms, drawing %.2f ms", simulationMs_ + drawMs_, simulationMs_, drawMs_);
+    ImGui::Text("%zu shapes, %zu UI items, %d x %d", gl.renderList.items().size(), gl.uiList.items().size(), w, h);
+    if (overlayStatus_) ImGui::TextUnformatted(overlayStatus_().c_str());
+    ImGui::Separator();
+    if (platform::Engine* engine = platform::Engine::Current()) {
+        for (int i = 0; i < engine->scenes().sceneCount(); ++i) {
+            const platform::Scene* scene = engine->scenes().GetSceneAt(i);
+            if (!scene) continue;
+            if (ImGui::TreeNode(static_cast<const void*>(scene), "%s", scene->name().c_str())) {
+                for (const auto& root : scene->roots()) TreeOf(*root, 0);
+                ImGui::TreePop();
             }
         }
-        ImGui::End();
     }
-    if (settings_) settings_ = SettingsPanel::Draw(static_cast<float>(w), screenH);
-    ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    drawMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ImGui::End();
 }
 
 bool Renderer::ProcessEvent(const SDL_Event& event) {

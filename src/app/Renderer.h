@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
 
 #include "platform/content/Sprite.h"
 #include "platform/objects/Handle.h"
@@ -67,6 +68,9 @@ public:
 private:
     struct Gl;
     explicit Renderer(GlWindow& window);
+    void DrawWorld(const glm::mat4& viewProjection, const glm::mat4& view, const glm::vec4& background, int w, int h);
+    void DrawUi(ImDrawList& draw, int w, int h);
+    void DrawOverlay(int w, int h);
     void DrawShapes();
     // The sprite's texture, loaded from its PNG file on first use; 0 when there is none.
     unsigned TextureOf(const platform::Handle<platform::Sprite>& sprite);
