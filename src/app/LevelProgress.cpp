@@ -11,6 +11,7 @@
 #include "hud/SkillButtonAssigner.h"
 #include "hud/SkillUpgradeButton.h"
 #include "levelflow/LevelManager.h"
+#include "platform/content/ContentLibrary.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 #include "platform/scenes/SceneManager.h"
@@ -38,6 +39,22 @@ std::string CurrentScene(const MainManager* main) {
 int StoredLevel() {
     const platform::Prefs* prefs = platform::Prefs::Current();
     return prefs ? prefs->GetInt("Level", 0) : 0;
+}
+
+// A script (or a damaged store) may hold a negative index; the level manager plays the order's
+// entry at that index taken modulo the order's length, so the line names that position too.
+std::string IndexText(int levelIndex) {
+    std::string text = std::to_string(levelIndex);
+    if (levelIndex >= 0) return text;
+    const platform::ContentLibrary* content = platform::ContentLibrary::Current();
+    if (!content) return text;
+    for (const Orbek::Managers::LevelManager* manager : content->FindAll<Orbek::Managers::LevelManager>()) {
+        const auto m = static_cast<long long>(manager->levelList.levels.size());
+        if (m <= 0) continue;
+        const long long r = levelIndex % m;
+        return text + " \u2192 plays " + std::to_string(r < 0 ? r + m : r);
+    }
+    return text;
 }
 
 }  // namespace
@@ -107,8 +124,8 @@ void LevelProgress::AwaitPanel(const char* button) {
 void LevelProgress::Line(const std::string& what, int levelIndex) {
     char time[32];
     std::snprintf(time, sizeof time, "%.2f", platform::Time::GameTimePrecise());
-    err_ << "strondel: " << time << " s: level " << levelIndex << " (" << CurrentScene(main_.Get()) << ") " << what
-         << '\n';
+    err_ << "strondel: " << time << " s: level " << IndexText(levelIndex) << " (" << CurrentScene(main_.Get()) << ") "
+         << what << '\n';
 }
 
 void LevelProgress::WatchPlay() {
