@@ -24,8 +24,7 @@ const FlagRule kFlags[] = {
     {"--help", false, kAll},    {"--content", true, kAll},   {"--log-level", true, kAll}, {"--prefs", true, kRun},
     {"--seed", true, kRun},     {"--headless", false, kRun}, {"--autoplay", false, kRun}, {"--seconds", true, kRun},
     {"--speed", true, kRun},    {"--levels", true, kRun},    {"--script", true, kRun},    {"--out", true, kRun},
-    {"--frames", true, kBench}, {"--counts", true, kBench},  {"--json", false, kBench},
-    {"--size", true, kRun},
+    {"--frames", true, kBench}, {"--counts", true, kBench},  {"--json", false, kBench},   {"--size", true, kRun},
 };
 
 // The flags a command takes: the general help and check only the common ones; screenshot takes
@@ -149,6 +148,7 @@ CommandLine::Options CommandLine::Parse(const std::vector<std::string>& argument
         } else if (flag == "--content") {
             if (value.empty()) Fail("bad value for --content: '' (a folder)");
             options.contentDir = value;
+            options.contentShown = value;
         } else if (flag == "--log-level") {
             platform::LogLevel level;
             if (!platform::Log::ParseLevel(value, level)) {
