@@ -56,6 +56,35 @@ TEST(AutoplayRun, WinsTheFirstLevelsByBuildingTheirTracksAndReachesTheThird) {
     EXPECT_EQ(summary.at("prefs").at("LEVEL_"), 2) << "the next-level button was pressed once per level";
 }
 
+// The autopilot fights as it builds: it leads the horde into the main turret's reach, the turret
+// kills, the experience brings level-ups and it picks skills, and it still wins its levels.
+TEST(AutoplayRun, TheAutopilotFightsLevelsUpAndPicksSkillsWhileItWins) {
+    testsupport::TempContent scratch;
+    const Outcome o = Strondel(
+        "run --headless --autoplay --levels 3 --seconds 700 --prefs :memory: --log-level warning", scratch.base());
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    static const std::regex ended(R"(run ended after [0-9.]+ s: 3 levels won, [0-9]+ lost, ([0-9]+) enemies killed)");
+    static const std::regex status(R"(status: .* ([0-9]+) killed in the level, ([0-9]+) by the turret)");
+    static const std::regex chosen(R"(\) skill chosen: (.+) \(level [0-9]+\)$)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(o.err, m, ended)) << o.err;
+    const int kills = std::stoi(m[1].str());
+    EXPECT_GE(kills, 40) << o.err;
+    int skills = 0;
+    int turretKills = 0;
+    for (const std::string& line : Lines(o.err)) {
+        if (std::regex_search(line, m, chosen)) ++skills;
+        if (std::regex_search(line, m, status)) {
+            EXPECT_LE(std::stoi(m[2].str()), std::stoi(m[1].str())) << line;
+            turretKills = std::max(turretKills, std::stoi(m[2].str()));
+        }
+    }
+    EXPECT_GE(skills, 1) << o.err;
+    EXPECT_GT(turretKills, 5) << o.err;
+    const Json summary = Json::parse(Lines(o.out).at(0));
+    EXPECT_EQ(summary.at("kills"), kills);
+}
+
 // A run that saves mid-level and ends; the next run on the same store puts the train where it was
 // and builds the stations that were built.
 TEST(AutoplayRun, ASavedLevelIsContinuedByTheNextRun) {
