@@ -33,6 +33,9 @@
 #include "play/WaveExecutor.h"
 #include "player/PlayerHP.h"
 #include "pooling/PoolingManager.h"
+#include "skills/ActiveSkill.h"
+#include "skills/SkillContainer.h"
+#include "weapons/Turret.h"
 #include "weapons/TurretScripts.h"
 
 namespace app {
@@ -152,7 +155,37 @@ std::vector<platform::Handle<EnemyBase>> Spawn(int count, platform::SceneObject&
     return enemies;
 }
 
-RunResult RunChase(int count, int frames, bool horde, bool skills = false) {
+// What the chase runs with beside the horde.
+enum class Arms { None, Skills, Weapons };
+
+// Every weapon at once: each active skill the container offers is owned (the player's executor
+// casts them on their cool-downs: mines, rockets, the shield, placed turrets, the flames and the
+// area skills), the train's flame throwers are shown and every wagon's side gun is manned.
+void ArmEveryWeapon(platform::Engine& engine) {
+    SkillContainer* container = SkillContainer::TryInstance();
+    if (!container) throw BenchError("the content has no skill container");
+    std::vector<platform::Handle<ActiveSkill>> offered = container->activeSkillsAvailable;
+    for (const auto& skill : offered) {
+        if (SkillContainer* c = SkillContainer::TryInstance(); c && skill) c->AddActiveSkill(skill.Get());
+    }
+    if (auto* bus = MainManager::ExistingBus()) bus->InvokeEvent(EventTypes::FlameThrowAdded);
+    for (Turret* gun : engine.scenes().FindObjectsOfType<Turret>(false)) gun->Man({});
+}
+
+// Every enemy far above any frame's damage and back there before each frame, so the weapons' hits
+// land and are paid for but nobody dies and the horde keeps its size.
+void HealHorde(const std::vector<platform::Handle<EnemyBase>>& enemies) {
+    for (const auto& handle : enemies) {
+        if (EnemyBase* enemy = handle.Get()) {
+            enemy->TotalDamageTaken = 0.0f;
+            enemy->Health = enemy->maxhp = kPlayerLife;
+        }
+    }
+}
+
+RunResult RunChase(int count, int frames, bool horde, Arms arms = Arms::None) {
+    const bool skills = arms == Arms::Skills;
+    const bool weapons = arms == Arms::Weapons;
     RunResult result;
     const auto* library = platform::ContentLibrary::Current();
     auto* kind = library ? const_cast<EnemyData*>(library->GetAsset<EnemyData>(kEnemyKind)) : nullptr;
@@ -183,6 +216,10 @@ RunResult RunChase(int count, int frames, bool horde, bool skills = false) {
                 gun->transform().SetPosition(player->transform().position() + kTurretOffset);
             }
             const std::vector<platform::Handle<EnemyBase>> enemies = Spawn(count, *player);
+            if (weapons) {
+                HealHorde(enemies);
+                ArmEveryWeapon(engine);
+            }
             if (skills) {
                 try {
                     BenchSkills::Give();
@@ -203,9 +240,10 @@ RunResult RunChase(int count, int frames, bool horde, bool skills = false) {
             };
             // Casting runs warm up until every skill has cast a few times, so the pools that
             // grow with the number of enemies hit at once (routine frames, timers) are at size.
-            const int warmup = skills ? kWarmupFrames + kSkillWarmupFrames : kWarmupFrames;
+            const int warmup = skills || weapons ? kWarmupFrames + kSkillWarmupFrames : kWarmupFrames;
             for (int i = 0; i < warmup; ++i) {
                 heal();
+                if (weapons) HealHorde(enemies);
                 engine.RunFrame();
             }
             for (Series* s :
@@ -216,6 +254,7 @@ RunResult RunChase(int count, int frames, bool horde, bool skills = false) {
             const int shotsBefore = turret ? turret->ShotsFired() : 0;
             for (int i = 0; i < frames; ++i) {
                 heal();
+                if (weapons) HealHorde(enemies);
                 const double physicsBefore = platform::Physics::Stats().stepMilliseconds;
                 const std::uint64_t heapBefore = HeapCounter::Count();
                 const double wallStart = platform::WallMilliseconds();
@@ -329,6 +368,8 @@ int BenchCommand::Run(const CommandLine::Options& options, std::ostream& out, st
                    "of its bullets' reach, so the horde stays whole)\n"
                 << "+skills: the horde with " << BenchSkills::kArea << " and " << BenchSkills::kDot
                 << " casting (no damage)\n"
+                << "+weapons: the horde with every active skill owned and cast, the flame throwers shown and the\n"
+                << "side guns manned, every enemy healed before each frame so the horde keeps its size\n"
                 << "load average at the start: " << LoadAverage() << "\n\n"
                 << "enemies  navigation      frame         physics       navigation    behaviours   allocs/frame  "
                    "agents\n";
@@ -338,14 +379,15 @@ int BenchCommand::Run(const CommandLine::Options& options, std::ostream& out, st
             for (int count : options.benchCounts) {
                 const RunResult horde = RunChase(count, options.benchFrames, true);
                 const RunResult crowd = RunChase(count, options.benchFrames, false);
-                const RunResult casting = RunChase(count, options.benchFrames, true, true);
+                const RunResult casting = RunChase(count, options.benchFrames, true, Arms::Skills);
+                const RunResult armed = RunChase(count, options.benchFrames, true, Arms::Weapons);
                 if (json) {
                     out << JsonLine(count, "horde", horde) << JsonLine(count, "DetourCrowd", crowd)
-                        << JsonLine(count, "+skills", casting);
+                        << JsonLine(count, "+skills", casting) << JsonLine(count, "+weapons", armed);
                 } else {
                     out << Row(count, "horde", horde) << Row(count, "DetourCrowd", crowd)
-                        << Row(count, "+skills", casting);
-                    if (horde.playerDied || crowd.playerDied || casting.playerDied)
+                        << Row(count, "+skills", casting) << Row(count, "+weapons", armed);
+                    if (horde.playerDied || crowd.playerDied || casting.playerDied || armed.playerDied)
                         out << "         (the player died during a run)\n";
                 }
                 speedups.push_back(

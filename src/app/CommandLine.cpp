@@ -25,6 +25,7 @@ const FlagRule kFlags[] = {
     {"--seed", true, kRun},     {"--headless", false, kRun}, {"--autoplay", false, kRun}, {"--seconds", true, kRun},
     {"--speed", true, kRun},    {"--levels", true, kRun},    {"--script", true, kRun},    {"--out", true, kRun},
     {"--frames", true, kBench}, {"--counts", true, kBench},  {"--json", false, kBench},
+    {"--size", true, kRun},
 };
 
 // The flags a command takes: the general help and check only the common ones; screenshot takes
@@ -179,6 +180,14 @@ CommandLine::Options CommandLine::Parse(const std::vector<std::string>& argument
         } else if (flag == "--out") {
             if (value.empty()) Fail("bad value for --out: '' (a PNG file path)");
             options.outPath = value;
+        } else if (flag == "--size") {
+            // WxH, each from 64 to 8192 pixels.
+            const std::size_t x = value.find('x');
+            if (x == std::string::npos) Fail("bad value for --size: '" + value + "' (WIDTHxHEIGHT, e.g. 720x1280)");
+            options.width = static_cast<int>(ParseInteger(flag, value.substr(0, x), kMinSize, kMaxSize,
+                                                          "WIDTHxHEIGHT, each from 64 to 8192 pixels"));
+            options.height = static_cast<int>(ParseInteger(flag, value.substr(x + 1), kMinSize, kMaxSize,
+                                                           "WIDTHxHEIGHT, each from 64 to 8192 pixels"));
         } else if (flag == "--json") {
             options.benchJson = true;
         } else if (flag == "--frames") {
@@ -198,6 +207,9 @@ CommandLine::Options CommandLine::Parse(const std::vector<std::string>& argument
                 from = comma + 1;
             }
         }
+    }
+    if (options.width > 0 && options.command != "screenshot" && options.command != "play") {
+        Fail("--size is for 'screenshot' and 'play' only");
     }
     if (!options.outPath.empty() && options.command != "screenshot" && options.command != "play") {
         Fail("--out is for 'screenshot' and 'play' only");
@@ -305,12 +317,13 @@ std::string CommandLine::CommandHelp(const std::string& command) {
         return "usage: strondel screenshot --out FILE.png [--seconds N] [--script FILE] [run flags]\n"
                "\n"
                "Boots the game as `run --headless` does, runs N seconds of game time on the virtual clock\n"
-               "(default 60; with --script, 1 after its last step), draws the last frames at 1280 x 720\n"
+               "(default 60; with --script, 1 after its last step), draws the last frames (1280 x 720 or --size)\n"
                "off-screen (SDL's offscreen driver and Mesa's software GL when there is no display) and writes\n"
                "the last one as PNG. Prints a JSON line with the frame figures (ms of simulation and of\n"
                "drawing per frame). Exit 1 when no GL context can be had or the file cannot be written.\n"
                "\n"
-               "  --out FILE.png     the picture to write\n" +
+               "  --out FILE.png     the picture to write\n"
+               "  --size WxH         the picture's size in pixels (default 1280x720), e.g. 720x1280\n" +
                runFlags;
     }
     return "usage: strondel run --headless [--seconds N] [--prefs PATH] [--seed S] [--content DIR]\n"

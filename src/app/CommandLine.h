@@ -33,6 +33,9 @@ public:
         int levels = 0;      // 0: no limit
         std::string scriptPath;
         std::string outPath;  // screenshot: the PNG to write
+        // screenshot and play: the window's size; 0 for the command's default.
+        int width = 0;
+        int height = 0;
         // bench: the scenario, the measured frames per run and the enemy counts.
         std::string benchScenario;
         int benchFrames = 600;
@@ -43,6 +46,9 @@ public:
     // The range of --speed: slower would make a frame's wait overflow the clock, faster means nothing.
     static constexpr double kMinSpeed = 0.001;
     static constexpr double kMaxSpeed = 1000000.0;
+    // The range of each side of --size.
+    static constexpr long long kMinSize = 64;
+    static constexpr long long kMaxSize = 8192;
 
     // Throws UsageError.
     static Options Parse(const std::vector<std::string>& arguments);

@@ -10,6 +10,7 @@
 #include "app/GameSession.h"
 #include "app/LevelProgress.h"
 #include "app/ScenarioScript.h"
+#include "app/SoundReport.h"
 #include "app/StateDump.h"
 
 #include "platform/base/Log.h"
@@ -29,6 +30,7 @@ int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, 
     platform::Engine& engine = session.engine();
 
     LevelProgress progress(err, options.levels, options.autoplay);
+    SoundReport sound;
     ScenarioScript::Host host;
     host.pressButton = [](const std::string& name) { return platform::UiButtons::PressByName(name); };
     int dumps = 0;
@@ -37,6 +39,7 @@ int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, 
     const std::uint64_t firstFrame = platform::Time::FrameCount();
     while (platform::Time::RealTimePrecise() + 1e-9 < seconds && !engine.QuitRequested() && !progress.Done()) {
         progress.Update();
+        sound.Update();
         session.RunFrame(host);
         if (options.speed > 0.0) {
             // Paced: never ahead of `speed` times the wall clock. The range of --speed keeps the due
@@ -57,6 +60,7 @@ int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, 
         err << line;
     }
     const std::string endState = StateDump::Json("end");
+    const std::string audio = sound.Json();
     const std::size_t scenesLoaded = engine.scenes().completedLoadCount();
     std::vector<std::string> scenesAtEnd;
     for (int i = 0; i < engine.scenes().sceneCount(); ++i) scenesAtEnd.push_back(engine.scenes().GetSceneAt(i)->name());
@@ -75,6 +79,7 @@ int HeadlessRunner::Run(const CommandLine::Options& options, std::ostream& out, 
     summary["levelsWon"] = levelsWon;
     summary["levelsLost"] = progress.levelsLost();
     summary["kills"] = progress.kills();
+    summary["audio"] = nlohmann::ordered_json::parse(audio);
     out << summary.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     if (!session.savedAtQuit()) {
         err << "strondel: run: the progress could not be saved to " << session.prefsPath()

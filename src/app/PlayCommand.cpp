@@ -14,7 +14,11 @@
 #include "app/GlWindow.h"
 #include "app/PngFile.h"
 #include "app/Renderer.h"
+#include "app/SettingsPanel.h"
 #include "app/StateDump.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/OpenAlAudioBackend.h"
+#include "platform/base/Log.h"
 #include "platform/input/InputFeed.h"
 #include "platform/input/KeyCode.h"
 #include "platform/loop/Application.h"
@@ -150,6 +154,7 @@ private:
                 if (e.key.repeat) break;
                 if (e.key.keysym.sym == SDLK_F11) window_.ToggleFullscreen();
                 if (e.key.keysym.sym == SDLK_F1) renderer_.ToggleOverlay();
+                if (e.key.keysym.sym == SDLK_F2) renderer_.ToggleSettings();
                 if (const auto key = KeyOf(e.key.keysym.sym)) platform::InputFeed::PressKey(*key);
                 break;
             case SDL_KEYUP:
@@ -232,6 +237,10 @@ int PlayCommand::Run(const CommandLine::Options& options, std::ostream& out, std
         return 1;
     }
     GlWindow::Config config;
+    if (options.width > 0) {
+        config.width = options.width;
+        config.height = options.height;
+    }
     std::unique_ptr<GlWindow> window = GlWindow::Open(config, error);
     std::unique_ptr<Renderer> renderer = window ? Renderer::Create(*window, error) : nullptr;
     if (!renderer) {
@@ -240,6 +249,12 @@ int PlayCommand::Run(const CommandLine::Options& options, std::ostream& out, std
     }
     GameSession session(options, false);
     if (const int code = session.Boot(err); code != 0) return code;
+    // Sound through the device when one opens; otherwise the null backend stays and records.
+    if (auto audio = platform::OpenAlAudioBackend::TryOpen(error)) {
+        platform::Audio::SetBackend(std::move(audio));
+    } else {
+        platform::Log::Info("play: " + error + "; playing without sound");
+    }
     platform::InputFeed::SetScreenSize(std::max(1, window->width()), std::max(1, window->height()));
     ScenarioScript::Host host;
     host.pressButton = [](const std::string& name) { return platform::UiButtons::PressByName(name); };
@@ -278,6 +293,7 @@ int PlayCommand::Run(const CommandLine::Options& options, std::ostream& out, std
                 SDL_EnableScreenSaver();
             }
         }
+        SettingsPanel::HookButton([&renderer] { renderer->ToggleSettings(); });
         session.RunFrame(host);
         renderer->SetSimulationMs(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());

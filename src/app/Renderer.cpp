@@ -19,18 +19,22 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/GlWindow.h"
+#include "app/OverlayDock.h"
 #include "app/PngFile.h"
+#include "app/SettingsPanel.h"
 #include "platform/base/Log.h"
 #include "platform/cameras/Camera.h"
 #include "platform/content/Sprite.h"
 #include "platform/loop/Engine.h"
 #include "platform/objects/SceneObject.h"
+#include "platform/rendering/IndicatorList.h"
 #include "platform/rendering/ParticleList.h"
 #include "platform/rendering/RenderList.h"
 #include "platform/rendering/WorldLabelList.h"
 #include "platform/scenes/Scene.h"
 #include "platform/scenes/SceneManager.h"
 #include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiShown.h"
 
 namespace app {
 namespace {
@@ -303,6 +307,9 @@ struct Renderer::Gl {
     Mesh meshes[kMeshKinds];
     platform::RenderList renderList;
     platform::WorldLabelList labels;
+    platform::IndicatorList indicators;
+    std::vector<platform::UiShown::Element> shown;
+    std::vector<platform::ScreenRect> avoid;
     platform::UiDrawList uiList;
     bool imgui = false;
 
@@ -546,6 +553,38 @@ void Renderer::DrawWorldLabels(ImDrawList& draw, float screenH) {
     }
 }
 
+// Arrows at the screen's edge for the indicator targets out of view: a triangle pointing at the
+// target over a dark outline, so it reads on any ground, with the target's label inside the screen.
+void Renderer::DrawIndicators(ImDrawList& draw, float screenH, float scale) {
+    const float length = 34.0f * scale;
+    const float halfWidth = 16.0f * scale;
+    for (const platform::IndicatorItem& item : gl_->indicators.items()) {
+        const float a = glm::radians(item.placement.angleDegrees);
+        // ImGui's y points down.
+        const glm::vec2 along(std::cos(a), -std::sin(a));
+        const glm::vec2 across(-along.y, along.x);
+        const glm::vec2 tip(item.placement.screen.x, screenH - item.placement.screen.y);
+        const glm::vec2 base = tip - along * length;
+        auto v = [](glm::vec2 p) { return ImVec2(p.x, p.y); };
+        const float edge = 3.0f * scale;
+        draw.AddTriangleFilled(v(tip + along * edge), v(base + across * (halfWidth + edge) - along * edge),
+                               v(base - across * (halfWidth + edge) - along * edge), IM_COL32(20, 20, 20, 220));
+        draw.AddTriangleFilled(v(tip), v(base + across * halfWidth), v(base - across * halfWidth), Colour(item.color));
+        if (!item.label.empty()) {
+            const char* begin = item.label.data();
+            const char* end = begin + item.label.size();
+            const float size = 24.0f * scale;
+            ImFont* font = ImGui::GetFont();
+            const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end);
+            const glm::vec2 at = base - along * (0.5f * length + 0.5f * std::max(extent.x, extent.y));
+            draw.AddText(font, size, ImVec2(at.x - 0.5f * extent.x + 1.5f, at.y - 0.5f * extent.y + 1.5f),
+                         IM_COL32(0, 0, 0, 200), begin, end);
+            draw.AddText(font, size, ImVec2(at.x - 0.5f * extent.x, at.y - 0.5f * extent.y), Colour(item.color), begin,
+                         end);
+        }
+    }
+}
+
 void Renderer::Draw() {
     const auto start = std::chrono::steady_clock::now();
     Gl& gl = *gl_;
@@ -599,6 +638,8 @@ void Renderer::Draw() {
     auto bottomRight = [screenH](const platform::ScreenRect& r) { return ImVec2(r.max.x, screenH - r.min.y); };
     gl.labels.Build(view, projection, w, h);
     DrawWorldLabels(*draw, screenH);
+    gl.indicators.Build(viewProjection, w, h, kIndicatorInset * std::min(w, h) / 720.0f);
+    DrawIndicators(*draw, screenH, std::min(w, h) / 720.0f);
     gl.uiList.Build(w, h);
     for (const platform::UiDrawItem& item : gl.uiList.items()) {
         const ImU32 colour = Colour(item.color);
@@ -646,9 +687,15 @@ void Renderer::Draw() {
     }
 
     if (overlay_) {
-        ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
-        ImGui::SetNextWindowSize(ImVec2(360, 480), ImGuiCond_FirstUseEver);
-        ImGui::Begin("Developer (F1)");
+        // Docked where it covers none of the game's buttons or counters, whatever the window's shape.
+        platform::UiShown::Collect(glm::vec2(w, h), gl.shown);
+        gl.avoid.clear();
+        for (const auto& e : gl.shown) gl.avoid.push_back(e.rect);
+        const platform::ScreenRect dock =
+            OverlayDock::Place(glm::vec2(w, h), glm::vec2(kOverlayWidth, kOverlayHeight), gl.avoid);
+        ImGui::SetNextWindowPos(ImVec2(dock.min.x, screenH - dock.max.y), ImGuiCond_Always);
+        ImGui::SetNextWindowSize(ImVec2(dock.width(), dock.height()), ImGuiCond_Always);
+        ImGui::Begin("Developer (F1)", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize);
         ImGui::Text("frame %.2f ms: simulation %.2f ms, drawing %.2f ms", simulationMs_ + drawMs_, simulationMs_,
                     drawMs_);
         ImGui::Text("%zu shapes, %zu UI items, %d x %d", gl.renderList.items().size(), gl.uiList.items().size(), w, h);
@@ -666,6 +713,7 @@ void Renderer::Draw() {
         }
         ImGui::End();
     }
+    if (settings_) settings_ = SettingsPanel::Draw(static_cast<float>(w), screenH);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     drawMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -673,7 +721,7 @@ void Renderer::Draw() {
 
 bool Renderer::ProcessEvent(const SDL_Event& event) {
     ImGui_ImplSDL2_ProcessEvent(&event);
-    if (!overlay_) return false;
+    if (!overlay_ && !settings_) return false;
     const ImGuiIO& io = ImGui::GetIO();
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:

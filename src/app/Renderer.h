@@ -45,8 +45,17 @@ public:
     // window), so the game does not see it.
     bool ProcessEvent(const SDL_Event& event);
 
-    // The developer overlay (scene tree, frame time), toggled with F1.
+    // The developer overlay (scene tree, frame time), toggled with F1; it docks where it covers no
+    // button of the game.
     void ToggleOverlay() { overlay_ = !overlay_; }
+    // The settings window (F2 or the HUD's settings button).
+    void ToggleSettings() { settings_ = !settings_; }
+    void OpenSettings() { settings_ = true; }
+    bool settingsOpen() const { return settings_; }
+    static constexpr float kOverlayWidth = 360.0f;
+    static constexpr float kOverlayHeight = 300.0f;
+    // Pixels between an off-screen arrow's tip and the screen's edge, at 720 pixels.
+    static constexpr float kIndicatorInset = 28.0f;
     bool overlay() const { return overlay_; }
     // Shown in the overlay: milliseconds of the last frame's simulation.
     void SetSimulationMs(double ms) { simulationMs_ = ms; }
@@ -66,7 +75,9 @@ private:
 
     GlWindow& window_;
     std::unique_ptr<Gl> gl_;
+    void DrawIndicators(ImDrawList& draw, float screenH, float scale);
     bool overlay_ = false;
+    bool settings_ = false;
     std::function<std::string()> overlayStatus_;
     double simulationMs_ = 0.0;
     double drawMs_ = 0.0;

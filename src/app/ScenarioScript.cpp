@@ -21,6 +21,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/store/Prefs.h"
+#include "services/SettingsManager.h"
 
 namespace app {
 namespace {
@@ -42,6 +43,7 @@ constexpr ActionName kActions[] = {
     {"pointerDrag", ScenarioScript::Action::PointerDrag}, {"pointerRelease", ScenarioScript::Action::PointerRelease},
     {"button", ScenarioScript::Action::Button},           {"raise", ScenarioScript::Action::Raise},
     {"setPref", ScenarioScript::Action::SetPref},         {"dump", ScenarioScript::Action::Dump},
+    {"setting", ScenarioScript::Action::Setting},
 };
 
 std::string ActionList() {
@@ -274,6 +276,18 @@ ScenarioScript::Step ReadStep(const Json& json, std::size_t index, const std::st
             }
             break;
         }
+        case A::Setting: {
+            // By the setting's name after the "Settings." prefix; on and off are 1 and 0.
+            step.name = r.String("name");
+            static const char* const kNames[] = {
+                "MasterVolume", "EffectsVolume",    "Muted",       "MuteOnFocusLoss", "DamageNumbers",
+                "LifeBars",     "FixedRenderScale", "ScreenShake", "ShowFrameRate",   "Vibration"};
+            if (std::find(std::begin(kNames), std::end(kNames), step.name) == std::end(kNames)) {
+                r.Fail("unknown setting \"" + step.name + "\"");
+            }
+            step.prefFloat = static_cast<float>(r.Number("value", 0.0, 1.0));
+            break;
+        }
         case A::Dump:
             break;
     }
@@ -455,6 +469,16 @@ void ScenarioScript::RunStep(const Step& step, const Host& host) {
                     prefs->SetString(step.name, step.prefString);
                     break;
             }
+            break;
+        }
+        case Action::Setting: {
+            Orbek::Managers::MainManager* main = Orbek::Managers::MainManager::Existing();
+            Orbek::Managers::SettingsManager* settings = main ? main->SettingsManager() : nullptr;
+            if (!settings) {
+                platform::Log::Error(where + ": no settings manager");
+                break;
+            }
+            settings->SetByName(step.name, step.prefFloat);
             break;
         }
         case Action::Dump:

@@ -43,6 +43,7 @@ public:
         Button,
         Raise,
         SetPref,
+        Setting,
         Dump,
     };
 

@@ -13,6 +13,7 @@
 #include "app/LevelProgress.h"
 #include "app/PngFile.h"
 #include "app/Renderer.h"
+#include "app/SettingsPanel.h"
 #include "app/StateDump.h"
 #include "platform/input/InputFeed.h"
 #include "platform/loop/Engine.h"
@@ -35,8 +36,8 @@ int ScreenshotCommand::Run(const CommandLine::Options& options, std::ostream& ou
         return 1;
     }
     GlWindow::Config config;
-    config.width = kWidth;
-    config.height = kHeight;
+    config.width = options.width > 0 ? options.width : kWidth;
+    config.height = options.height > 0 ? options.height : kHeight;
     config.offscreen = true;
     // The window before the game: without GL nothing is run or stored.
     std::unique_ptr<GlWindow> window = GlWindow::Open(config, error);
@@ -70,6 +71,7 @@ int ScreenshotCommand::Run(const CommandLine::Options& options, std::ostream& ou
     while (platform::Time::RealTimePrecise() + 1e-9 < seconds && !session.engine().QuitRequested()) {
         const auto start = std::chrono::steady_clock::now();
         progress.Update();
+        SettingsPanel::HookButton([&renderer] { renderer->ToggleSettings(); });
         session.RunFrame(host);
         const auto simulated = std::chrono::steady_clock::now();
         simulationMs += std::chrono::duration<double, std::milli>(simulated - start).count();

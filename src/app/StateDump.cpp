@@ -40,6 +40,17 @@ std::optional<int> StateDump::LivingEnemies() {
     return living;
 }
 
+std::optional<float> StateDump::DamageOnLivingEnemies() {
+    const WaveExecutor* waves = Waves();
+    if (!waves) return std::nullopt;
+    float damage = 0.0f;
+    for (const auto& handle : waves->Enemies) {
+        const Orbek::Strondel::EnemyBase* enemy = handle.Get();
+        if (enemy && enemy->Health > 0.0f) damage += enemy->TotalDamageTaken + (enemy->maxhp - enemy->Health);
+    }
+    return damage;
+}
+
 std::optional<float> StateDump::PlayerHealth() {
     const Orbek::Managers::MainManager* main = Orbek::Managers::MainManager::Existing();
     const Orbek::Strondel::InGameManager* igm = main ? main->IGM.Get() : nullptr;
@@ -86,6 +97,8 @@ std::string StateDump::Json(const std::string& label) {
     }
     const std::optional<int> living = LivingEnemies();
     dump["enemies"] = living ? Json(*living) : Json(nullptr);
+    const std::optional<float> carried = DamageOnLivingEnemies();
+    dump["enemyDamage"] = carried ? Json(*carried) : Json(nullptr);
     const Orbek::Strondel::InGameManager* igm = main ? main->IGM.Get() : nullptr;
     const auto* counter = igm ? igm->ExperienceCounter.Get() : nullptr;
     const std::optional<float> health = PlayerHealth();

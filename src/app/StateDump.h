@@ -21,6 +21,9 @@ public:
     static const WaveExecutor* Waves();
     // Living enemies of the current wave.
     static std::optional<int> LivingEnemies();
+    // The damage the living enemies carry: what has accumulated towards their health plus what
+    // they lost (kills show in the wave's count).
+    static std::optional<float> DamageOnLivingEnemies();
     // The player's current health, when the level's player has one.
     static std::optional<float> PlayerHealth();
     // The one-based number of the current wave (0 before the first).

@@ -111,11 +111,8 @@ void EnemyBase::Set(EnemyData* enemyData, platform::SceneObject* playerBase, con
     if (!self) return;
     ConnectEnemyMove();
     if (!self) return;
-    if (lifeChange) {
-        OnLifeChange call = lifeChange;
-        call();
-        if (!self) return;
-    }
+    RaiseLifeChange();
+    if (!self) return;
     inSet_ = false;
     // A shell removed as invalid is in its pool again; it must not listen for the level's end.
     if (!registered && !removedDuringSet_) OnEnable();
@@ -209,7 +206,19 @@ void EnemyBase::OnDisable() {
     registered = false;
 }
 
-void EnemyBase::RegisterOnLifeChange(OnLifeChange lifeChanged) { lifeChange = std::move(lifeChanged); }
+void EnemyBase::RegisterOnLifeChange(OnLifeChange lifeChanged) {
+    if (lifeChanged) lifeChange.push_back(std::move(lifeChanged));
+}
+
+void EnemyBase::RaiseLifeChange() {
+    const platform::Handle<EnemyBase> self(this);
+    for (std::size_t i = 0;; ++i) {
+        EnemyBase* alive = self.Get();
+        if (!alive || i >= alive->lifeChange.size()) return;
+        OnLifeChange call = alive->lifeChange[i];
+        call();
+    }
+}
 
 void EnemyBase::GetDamage(float damage) {
     TotalDamageTaken += damage;
@@ -223,9 +232,8 @@ void EnemyBase::GetDamageEnemy(float damage) {
     Health -= damage;
     if (Health <= 0.0f) {
         Die(damage);
-    } else if (lifeChange) {
-        OnLifeChange call = lifeChange;
-        call();
+    } else {
+        RaiseLifeChange();
     }
     if (EnemyBase* alive = self.Get(); alive && !alive->animationSwitch) {
         alive->animationSwitch = alive->GetComponent<EnemyAnimationSwitch>();

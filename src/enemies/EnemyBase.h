@@ -52,7 +52,8 @@ public:
     float maxhp = 0.0f;
     bool registered = false;
     glm::vec3 PositionIncoming{0.0f};
-    OnLifeChange lifeChange;
+    // Every display that watches this life (a bar and a number may both hang under one enemy).
+    std::vector<OnLifeChange> lifeChange;
     platform::Handle<::EnemySwitchSide> enemySwitchSide;
     platform::Handle<platform::ParticleSystem> Explosion;
     bool created = false;
@@ -91,6 +92,8 @@ public:
 
     // ILife
     void RegisterOnLifeChange(OnLifeChange lifeChanged) override;
+    // Calls every registered display; they may destroy this enemy meanwhile.
+    void RaiseLifeChange();
     void Setup() override {}
     // Accumulates; the whole of the kind's health lands once the total reaches it.
     void GetDamage(float damage) override;

@@ -132,7 +132,7 @@ TEST(HeadlessRun, ABadScriptExitsTwoNamingTheStepBeforeAnythingRuns) {
     EXPECT_EQ(Lines(o.err), std::vector<std::string>{"strondel: script " + script +
                                                      ": step 2: unknown action \"jump\" "
                                                      "(keyHold, keyPress, keyRelease, pointerPress, pointerDrag, "
-                                                     "pointerRelease, button, raise, setPref, dump)"});
+                                                     "pointerRelease, button, raise, setPref, dump, setting)"});
     EXPECT_TRUE(o.out.empty());
     EXPECT_FALSE(fs::exists(prefs)) << "nothing was stored";
 }

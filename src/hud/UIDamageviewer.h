@@ -1,0 +1,62 @@
+#pragma once
+
+#include <limits>
+#include <string>
+
+#include <glm/vec4.hpp>
+
+#include "framework/QoMonoBehaviour.h"
+#include "hud/LifeLink.h"
+#include "platform/base/Gradient.h"
+#include "platform/objects/Handle.h"
+#include "platform/rendering/WorldLabel.h"
+
+namespace Orbek::Strondel {
+
+// A damage number over a life: on every change it shows the total damage taken so far ("0"
+// format), coloured by `TextColor` at the missing-health fraction, at the gradient's full
+// opacity; one second after the last change it starts to fade, losing a tenth of frame time ÷
+// `secs` of alpha per frame (about 0.1 per second), and stops at 0.05, where its label is hidden
+// until the next change.
+//
+// Each display has one fade, restarted by every change: hits at 0 s and 0.5 s fade from 1.5 s,
+// once. Fading displays sit in one list (DamageNumberFades) stepped once per frame, so a display
+// that is not fading costs nothing per frame and a burst of hits on thousands of enemies starts no
+// routines. An inactive display redraws its text and colour but does not fade. While the
+// damage-numbers setting is off the label is hidden.
+class UIDamageviewer : public Orbek::Managers::Game::QoMonoBehaviour {
+public:
+    platform::Handle<platform::SceneObject> LifeHandlerObject;
+    // Used when LifeHandlerObject is not authored: the life on the active object with this tag.
+    std::string LifeHandlerTag;
+    platform::Gradient TextColor;
+    platform::Handle<platform::WorldLabel> Outtext;
+    glm::vec4 tempColor{0.0f};
+    bool fadeRun = false;
+    float finalProgress = 0.0f;
+
+    // Both register the redraw with the life (once per life).
+    void OnSceneLoadComplete() override { Register(); }
+    void OnEnable() override { Register(); }
+    void UpdateLife();
+    // Starts (or restarts) the fade after a one-second wait; `secs` scales its speed (always 1).
+    void fadeOut(float secs);
+
+    // Seconds of quiet before a number starts to fade, and the alpha it stops at.
+    static constexpr float kFadeDelay = 1.0f;
+    static constexpr float kFadeFloor = 0.05f;
+
+private:
+    friend class DamageNumberFades;
+    void Register();
+    // One frame of the fade at game time `now`; false once this display leaves the fade list.
+    bool FadeStep(double now, float frameTime);
+
+    LifeLink life_;
+    double fadeFrom_ = std::numeric_limits<double>::infinity();
+    float fadeSecs_ = 1.0f;
+    bool listed_ = false;
+    std::string scratch_;
+};
+
+}  // namespace Orbek::Strondel

@@ -1,0 +1,110 @@
+#include "weapons/AreaTurret.h"
+
+#include "framework/Delayer.h"
+#include "framework/events/EventManager.h"
+#include "platform/base/Log.h"
+#include "platform/base/Random.h"
+#include "platform/objects/Transform.h"
+#include "platform/physics/Physics.h"
+#include "platform/presentation/ParticleSystem.h"
+#include "platform/reflection/TypeBuilder.h"
+#include "platform/tweens/Tweens.h"
+#include "pooling/PoolingManager.h"
+#include "weapons/WeaponHits.h"
+
+using Orbek::Managers::Events::EventArgs;
+using Orbek::Managers::Events::Listener;
+using Orbek::Utility::Delayer;
+
+void AreaTurret::OnAwake() { defautScale = transform().localScale(); }
+
+void AreaTurret::OnStart() {
+    if (auto* bus = WeaponHits::Bus()) {
+        bus->Register(EventTypes::TurretUpgrade, Listener::Of<&AreaTurret::Upgrade>(this), true);
+    }
+    detectorsignal();
+}
+
+void AreaTurret::OnDisable() { StopOwnWork(); }
+
+void AreaTurret::StopOwnWork() {
+    for (std::int32_t id : delays_) Delayer::CancelDelay(id);
+    delays_.clear();
+    platform::Tweens::KillAll(*this);
+    platform::Tweens::KillAll(transform());
+}
+
+void AreaTurret::Upgrade(EventArgs*) {
+    if (NuzzleHolder* model = activenuzzle.Get()) counter = static_cast<std::int32_t>(model->Nuzzles.size());
+}
+
+void AreaTurret::detectorsignal() {
+    Targets.clear();
+    platform::Physics::OverlapSphereWithTag(transform().position(), DetectionRadius, "Enemy", found_);
+    for (const auto& collider : found_) {
+        if (collider && &collider->gameObject() != &gameObject()) Targets.emplace_back(collider->gameObject());
+    }
+    platform::Handle<AreaTurret> self(*this);
+    if (!Targets.empty()) {
+        const int pick = platform::Random::Range(0, static_cast<int>(Targets.size()));
+        if (platform::SceneObject* target = Targets[static_cast<std::size_t>(pick)].Get()) {
+            const glm::vec3 at = target->transform().position();
+            platform::Tweens::LookAt(transform(), glm::vec3(at.x, 1.0f, at.z), firerate * 0.5f)
+                .BindTo(*this)
+                .OnComplete([self] {
+                    if (self) self->fire();
+                });
+        }
+    } else if (!gameObject().activeSelf()) {
+        return;
+    }
+    Delayer::Delay(
+        *this, 1.0f,
+        [self] {
+            if (self) self->detectorsignal();
+        },
+        &delays_);
+}
+
+void AreaTurret::fire() {
+    NuzzleHolder* model = activenuzzle.Get();
+    const std::int32_t barrels = model ? static_cast<std::int32_t>(model->Nuzzles.size()) : 0;
+    if (counter >= barrels) counter = 0;
+    if (!gameObject().activeInHierarchy() || barrels == 0) return;
+    platform::ParticleSystem* muzzle = model->Nuzzles[static_cast<std::size_t>(counter)].Get();
+    counter = (counter + 1) % barrels;
+    if (!muzzle) return;
+    muzzle->Play();
+    TempBomb = platform::Handle<platform::SceneObject>{};
+    if (auto* pools = WeaponHits::Pools()) {
+        TempBomb = pools->GetGameObjectById(PoolID::AutoBullet, muzzle->transform().position(),
+                                            muzzle->transform().rotation());
+    }
+}
+
+void AreaTurret::SetArgs(SkillArgument* Arg) {
+    auto* record = dynamic_cast<ActiveSkillSpawnEventArgs*>(Arg);
+    if (!record) {
+        platform::Log::Error("AreaTurret: placed without a spawn record; not started");
+        return;
+    }
+    StopOwnWork();
+    transform().SetLocalScale(glm::vec3(0.0f));
+    platform::Tweens::Scale(transform(), defautScale, 0.3f).BindTo(*this);
+    incomingArgs = *record;
+    detectorsignal();
+    platform::Handle<AreaTurret> self(*this);
+    Delayer::Delay(
+        *this, record->duration,
+        [self] {
+            if (!self) return;
+            platform::Tweens::Scale(self->transform(), glm::vec3(0.0f), 0.3f).BindTo(*self).OnComplete([self] {
+                if (self) self->gameObject().SetActive(false);
+            });
+        },
+        &delays_);
+}
+
+STRONDEL_REGISTER(AreaTurret, "AreaTurret", platform::TypeKind::Component)
+    .Field("activenuzzle", &AreaTurret::activenuzzle)
+    .Field("firerate", &AreaTurret::firerate);

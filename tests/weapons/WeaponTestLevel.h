@@ -1,0 +1,224 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
+#include "enemies/EnemyBase.h"
+#include "enemies/PushEventArgument.h"
+#include "enemies/SlowDownEventArgument.h"
+#include "framework/MainManager.h"
+#include "framework/events/EventManager.h"
+#include "platform/loop/Time.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "play/EnemyData.h"
+#include "play/GameParameters.h"
+#include "play/InGameManager.h"
+#include "pooling/PoolingManager.h"
+#include "pooling/ScriptablePooling.h"
+#include "skills/ActiveSkill.h"
+#include "skills/ActiveSkillSpawnEventArgs.h"
+#include "skills/CircularDirectDamageArgument.h"
+#include "skills/DetectorArgument.h"
+#include "support/TempContent.h"
+#include "support/TestWorld.h"
+
+namespace weapontest {
+
+// A spawn skill as the weapons read it: its push strength and offset.
+struct SpawnSkill : ActiveSkill {
+    std::string BaseClass() const override { return "SpawnSkill"; }
+    std::string ArgumentClass() const override { return "ActiveSkillSpawnEventArgs"; }
+    std::string ExecutorClass() const override { return "ActiveSkillSpawnExecutor"; }
+    SkillArgument* CreateEffectArgument(platform::SceneObject& caster) override {
+        SkillArgument& a = ArgumentOf<ActiveSkillSpawnEventArgs>();
+        StampArgument(a, caster);
+        return &a;
+    }
+    float GetNextCastTime() override { return 1.0f; }
+    float GetDuration() override { return 1.0f; }
+};
+
+// What the weapons raise, with the game time of each raise.
+struct Raised {
+    struct Damage {
+        float time, damage, range;
+        glm::vec3 center;
+    };
+    struct Push {
+        float time, strength, range;
+        glm::vec3 center;
+    };
+    struct Slow {
+        float time, strength, range, duration;
+        glm::vec3 center;
+    };
+    std::vector<Damage> damages;
+    std::vector<Push> pushes;
+    std::vector<Slow> slows;
+    std::vector<float> detections;
+    void OnDamage(Orbek::Managers::Events::EventArgs* args) {
+        auto* a = dynamic_cast<CircularDirectDamageArgument*>(args);
+        if (a) damages.push_back({platform::Time::GameTime(), a->damage, a->range, a->center});
+    }
+    void OnPush(Orbek::Managers::Events::EventArgs* args) {
+        auto* a = dynamic_cast<PushEventArgument*>(args);
+        if (a) pushes.push_back({platform::Time::GameTime(), a->strength, a->range, a->center});
+    }
+    void OnSlow(Orbek::Managers::Events::EventArgs* args) {
+        auto* a = dynamic_cast<SlowDownEventArgument*>(args);
+        if (a) slows.push_back({platform::Time::GameTime(), a->strength, a->range, a->duration, a->center});
+    }
+    void OnDetect(Orbek::Managers::Events::EventArgs* args) {
+        auto* a = dynamic_cast<DetectorArgument*>(args);
+        if (!a) return;
+        detections.push_back(platform::Time::GameTime());
+    }
+};
+
+// Pool templates by PoolID name, each the text of a root object.
+using Templates = std::vector<std::pair<std::string, std::string>>;
+
+// A level for the weapons: the bus, pools (enemy shells tagged "Enemy" with their damage
+// applier and detector listener, models, pieces,
+// explosions, bullets, impacts, and the weapons' own kinds), a 40 x 40 ground, a player at the
+// origin, the in-game manager and one enemy kind that stands still with 100 health.
+struct WeaponLevel {
+    testsupport::TempContent content;
+    Orbek::Strondel::EnemyData kind;
+    GameParameters params;
+    Raised raised;
+    std::unique_ptr<testsupport::TestWorld> world;
+    Orbek::Managers::MainManager* main = nullptr;
+    Orbek::Managers::Events::EventManager* bus = nullptr;
+    Orbek::Managers::PoolingManager* pools = nullptr;
+    Orbek::Strondel::InGameManager* igm = nullptr;
+    platform::SceneObject* player = nullptr;
+
+    // `templates` adds or replaces pool templates by PoolID name: {"AutoBullet", "{...root...}"}.
+    explicit WeaponLevel(const Templates& templates = {}, bool listenToAreaEvents = true) {
+        std::vector<std::pair<std::string, std::string>> all = {
+            {"EnemyBase", R"({"name": "Shell", "tag": "Enemy", "active": false, "components": [
+                {"type": "PoolElement"}, {"type": "Rigidbody", "fields": {"isKinematic": true, "useGravity": false}},
+                {"type": "SphereCollider", "fields": {"radius": 0.5}},
+                {"type": "NavMeshAgent", "fields": {"speed": 0}}, {"type": "EnemyBase"}, {"type": "EnemyNavMeshMove"},
+                {"type": "EnemyAnimationSwitch"}, {"type": "EnemySkillListener"},
+                {"type": "CircularDirectDamageApplier"}, {"type": "DetectorListener"}]})"},
+            {"EasyEnemy", R"({"name": "Model", "active": false, "components": [{"type": "PoolElement"}]})"},
+            {"EnemyDeadPieces", R"({"name": "Piece", "active": false, "components": [{"type": "PoolElement"},
+                {"type": "Rigidbody", "fields": {"isKinematic": true, "useGravity": false}},
+                {"type": "SphereCollider", "enabled": false}]})"},
+            {"ExplosionParticle", R"({"name": "Boom", "active": false, "components": [{"type": "PoolElement"},
+                {"type": "ParticleSystem", "fields": {"duration": 1, "startLifetime": 0.5}}]})"},
+            {"BulletImpact", R"({"name": "Impact", "active": false, "components": [{"type": "PoolElement"},
+                {"type": "ParticleSystem", "fields": {"duration": 0.2, "startLifetime": 0.2}}]})"},
+            {"AutoBullet", R"({"name": "Bullet", "active": false, "components": [{"type": "PoolElement"}]})"},
+        };
+        for (const auto& [name, root] : templates) {
+            bool replaced = false;
+            for (auto& entry : all) {
+                if (entry.first == name) {
+                    entry.second = root;
+                    replaced = true;
+                }
+            }
+            if (!replaced) all.emplace_back(name, root);
+        }
+        std::string table = R"({"type": "ScriptablePooling", "fields": {"poolObjects": [)";
+        for (std::size_t i = 0; i < kPoolIDNames.size(); ++i) {
+            const std::string name(kPoolIDNames[i]);
+            if (i > 0) table += ", ";
+            table += R"({"poolName": ")" + name + "\"";
+            const std::string* root = nullptr;
+            for (const auto& entry : all) {
+                if (entry.first == name) root = &entry.second;
+            }
+            if (root) {
+                content.Write("templates/" + name + ".json", "{\"root\": " + *root + "}");
+                table +=
+                    R"(, "objectPrefab": {"template": ")" + name + R"("}, "objectCount": 2, "goBackOnDisable": true)";
+            } else {
+                table += R"(, "objectCount": 0)";
+            }
+            table += "}";
+        }
+        table += "]}}";
+        content.Write("assets/PoolTable.json", table);
+        world = std::make_unique<testsupport::TestWorld>();
+        content.LoadOrThrow();
+
+        kind.EnemyModel = PoolID::EasyEnemy;
+        kind.DeadModel = PoolID::EnemyDeadPieces;
+        kind.HealtByGameLevel = {100.0f};
+        kind.DamageByGameLevel = {0.0f};
+        kind.SpeedByGameLevel = {0.0f};
+        kind.AttackRange = 0.1f;
+        kind.Scale = 1.0f;
+
+        main = &world->MakeWith<Orbek::Managers::MainManager>("Main");
+        main->eventManager = std::make_unique<Orbek::Managers::Events::EventManager>();
+        main->eventManager->Initialize();
+        bus = main->eventManager.get();
+        if (listenToAreaEvents) {
+            using Orbek::Managers::Events::Listener;
+            bus->Register(EventTypes::DirectDamage, Listener::Of<&Raised::OnDamage>(&raised));
+            bus->Register(EventTypes::OnEnemyPush, Listener::Of<&Raised::OnPush>(&raised));
+            bus->Register(EventTypes::OnEnemySlow, Listener::Of<&Raised::OnSlow>(&raised));
+            bus->Register(EventTypes::MineDetectorSignal, Listener::Of<&Raised::OnDetect>(&raised));
+        }
+
+        platform::SceneObject& holder = world->Make("Pools");
+        pools = &*holder.AddComponent<Orbek::Managers::PoolingManager>();
+        pools->poolParent = &holder.transform();
+        pools->poolingData = content.library().GetAsset<Orbek::Managers::Pool::ScriptablePooling>("PoolTable");
+        main->poolingManager = pools;
+        pools->Initialize();
+
+        auto surface = world->Make("Ground").AddComponent<platform::NavMeshSurface>();
+        surface->size = glm::vec3(40.0f, 0.0f, 40.0f);
+
+        player = &world->Make("Player");
+        player->SetTag("Player");
+        igm = &world->MakeWith<Orbek::Strondel::InGameManager>("InGameManager");
+        igm->playerOBJ = player;
+        main->IGM = igm;
+        params.SetGameState(GameState::Playing);
+        world->Step();
+    }
+    ~WeaponLevel() { world.reset(); }
+
+    // A standing enemy at `position`; it answers area damage and detection queries.
+    Orbek::Strondel::EnemyBase* Spawn(const glm::vec3& position) {
+        platform::SceneObject* shell = pools->GetGameObjectById(PoolID::EnemyBase);
+        if (!shell) return nullptr;
+        auto* enemy = shell->GetComponent<Orbek::Strondel::EnemyBase>();
+        enemy->Set(&kind, player, position);
+        if (enemy->RemovedDuringSet()) return nullptr;
+        shell->SetActive(true);
+        return enemy;
+    }
+
+    // Game time now.
+    static float Now() { return platform::Time::GameTime(); }
+    // Steps frames until `seconds` of game time have passed.
+    void Run(float seconds) { world->Advance(seconds); }
+
+    // The level's end as the game runs it: every pooled object taken back.
+    void EndLevel() { bus->InvokeEvent(EventTypes::LevelFinish); }
+};
+
+// A spawn record as the spawn skill fills it.
+inline ActiveSkillSpawnEventArgs Record(SpawnSkill& skill, float damage, float range, float duration, int level = 1) {
+    ActiveSkillSpawnEventArgs record;
+    record.Skill = &skill;
+    record.damage = damage;
+    record.range = range;
+    record.duration = duration;
+    record.currentlvl = level;
+    return record;
+}
+
+}  // namespace weapontest
