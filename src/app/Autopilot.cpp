@@ -152,6 +152,11 @@ void Autopilot::EnemiesAround(const glm::vec3& from, float radius) {
     }
 }
 
+glm::vec3 Autopilot::SeatPosition() const {
+    if (const platform::SceneObject* train = train_.Get()) return train->transform().position();
+    return TurretPosition();
+}
+
 glm::vec3 Autopilot::TurretPosition() const {
     if (const TurretScripts* turret = turret_.Get()) return turret->transform().position();
     if (const platform::SceneObject* train = train_.Get()) return train->transform().position();
@@ -180,7 +185,7 @@ void Autopilot::ConsiderTurret(const glm::vec3& from, bool fight, bool building)
     }
     if (!fight) seatWalkSince_ = -1.0f;
     if (!fight || !parameters || parameters->State != GameState::Playing || !turret) return;
-    if (FlatDistance(turretAt, from) > kSeatReach) return;
+    if (FlatDistance(SeatPosition(), from) > kSeatReach) return;
     EnemiesAround(turretAt, kAimReach);
     if (enemyPoints_.empty() || glm::length(AimAt(turretAt, enemyPoints_, kSeatDanger)) > 0.0f) return;
     if (platform::UiButtons::PressByName(kTurretButton)) {
@@ -237,7 +242,10 @@ void Autopilot::Think() {
             seatWalkSince_ = -1.0f;
             toSeat = false;
         }
-        if (d > 0.3f && (toSeat || d > kOrbitRadius + 3.0f)) {
+        const glm::vec3 toSeatWay = Flat(SeatPosition() - here);
+        if (toSeat && glm::length(toSeatWay) > 0.3f) {
+            walk = glm::normalize(toSeatWay);
+        } else if (d > kOrbitRadius + 3.0f) {
             walk = toward / d;
         } else {
             walk = Orbit(here, centre, kOrbitRadius);

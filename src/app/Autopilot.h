@@ -44,7 +44,7 @@ public:
     // turret's scan and near enough to draw in what it kills).
     static constexpr float kLureRadius = 8.0f;
     static constexpr float kOrbitRadius = 4.0f;
-    // The turret button is offered this near the train.
+    // The turret button is offered this near the train's centre.
     static constexpr float kSeatReach = 3.0f;
     // Seated, it aims at enemies this near the turret and leaves after this long without one.
     static constexpr float kAimReach = 12.0f;
@@ -97,6 +97,8 @@ private:
     // Positions of the enemies within `radius` of `from`, into enemyPoints_.
     void EnemiesAround(const glm::vec3& from, float radius);
     glm::vec3 TurretPosition() const;
+    // Where the turret button is offered: by the train's own centre, not the turret's car.
+    glm::vec3 SeatPosition() const;
 
     glm::vec3 input_{0.0f};
     bool held_ = false;
