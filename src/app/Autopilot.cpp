@@ -146,9 +146,13 @@ glm::vec3 Autopilot::AwayFromEnemies(const glm::vec3& from, int& close) {
 
 void Autopilot::EnemiesAround(const glm::vec3& from, float radius) {
     enemyPoints_.clear();
+    enemyColliders_.clear();
     platform::Physics::OverlapSphereWithTag(from, radius, "Enemy", nearby_);
     for (const auto& handle : nearby_) {
-        if (const platform::Collider* enemy = handle.Get()) enemyPoints_.push_back(enemy->transform().position());
+        if (const platform::Collider* enemy = handle.Get()) {
+            enemyPoints_.push_back(enemy->transform().position());
+            enemyColliders_.push_back(handle);
+        }
     }
 }
 
@@ -177,6 +181,16 @@ void Autopilot::ConsiderTurret(const glm::vec3& from, bool fight, bool building)
         // The seat's drag is ours: the turret turns where it aims.
         if (turret && turret->InputAdapter() != this) turret->SetInputAdapter(*this);
         input_ = AimAt(turretAt, enemyPoints_, kAimReach);
+        // Followed frame by frame until the next look.
+        aimTarget_.Reset();
+        float nearest = kAimReach;
+        for (std::size_t i = 0; i < enemyPoints_.size(); ++i) {
+            const float d = FlatDistance(enemyPoints_[i], turretAt);
+            if (d > 1e-3f && d <= nearest) {
+                nearest = d;
+                aimTarget_ = enemyColliders_[i];
+            }
+        }
         // Seated it is a still target for anything that reaches the turret: it gets up first.
         const bool reached = glm::length(AimAt(turretAt, enemyPoints_, kSeatDanger)) > 0.0f;
         if (reached || now - lastEnemyNearTurret_ > kQuietSeconds || (building && !fight))
@@ -286,6 +300,13 @@ void Autopilot::Think() {
 
 void Autopilot::OnUpdate() {
     const float now = static_cast<float>(platform::Time::GameTimePrecise());
+    if (inTurret_) {
+        if (const platform::Collider* target = aimTarget_.Get()) {
+            const glm::vec3 to = Flat(target->transform().position() - TurretPosition());
+            const float d = glm::length(to);
+            if (d > 1e-3f && d <= kAimReach) input_ = to / d;
+        }
+    }
     if (now < nextThink_) return;
     nextThink_ = now + kThinkEvery;
     Think();

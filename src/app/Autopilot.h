@@ -113,6 +113,8 @@ private:
     Rhythm rhythm_;
     platform::Handle<TurretScripts> turret_;
     std::vector<glm::vec3> enemyPoints_;
+    std::vector<platform::Handle<platform::Collider>> enemyColliders_;
+    platform::Handle<platform::Collider> aimTarget_;
     platform::Handle<CollectableControler> stack_;
     platform::Handle<RailController> rails_;
     platform::Handle<platform::SceneObject> train_;
