@@ -23,6 +23,7 @@
 #include "play/WaveExecutor.h"
 #include "player/PlayerControl.h"
 #include "train/CraftController.h"
+#include "weapons/TurretScripts.h"
 
 namespace app {
 namespace {
@@ -155,9 +156,19 @@ void LevelProgress::WatchPlay() {
         const std::optional<float> health = StateDump::PlayerHealth();
         char healthText[32] = "none";
         if (health) std::snprintf(healthText, sizeof healthText, "%.1f", static_cast<double>(*health));
-        Line("status: " + (living ? std::to_string(*living) : std::string("no")) + " enemies alive, player health " +
-                 healthText,
-             levelIndex_);
+        platform::Engine* engine = platform::Engine::Current();
+        const TurretScripts* turret = engine ? engine->scenes().FindObjectOfType<TurretScripts>() : nullptr;
+        std::string line = "status: " + (living ? std::to_string(*living) : std::string("no")) +
+                           " enemies alive, player health " + healthText + ", " + std::to_string(levelKills_) +
+                           " killed in the level, " + std::to_string(turret ? turret->Kills() : 0) + " by the turret";
+        if (autoplay_) {
+            MainManager* main = main_.Get();
+            const Orbek::Strondel::InGameManager* igm = main ? main->IGM.Get() : nullptr;
+            const platform::SceneObject* player = igm ? igm->playerOBJ.Get() : nullptr;
+            const Autopilot* pilot = player ? player->GetComponent<Autopilot>() : nullptr;
+            if (pilot) line += std::string(", autopilot ") + pilot->Doing();
+        }
+        Line(line, levelIndex_);
     }
 }
 
@@ -172,7 +183,10 @@ void LevelProgress::OnLoaded(EventArgs*) {
     loadedAt_ = platform::Time::GameTimePrecise();
 }
 
-void LevelProgress::OnEnemyDeath(EventArgs*) { ++kills_; }
+void LevelProgress::OnEnemyDeath(EventArgs*) {
+    ++kills_;
+    ++levelKills_;
+}
 
 void LevelProgress::HandOverToAutopilot() {
     pilotOwed_ = false;
@@ -270,6 +284,7 @@ void LevelProgress::OnStarted(EventArgs* args) {
     nextStatusAt_ = platform::Time::GameTimePrecise() + kStatusEvery;
     if (levelsToWin_ > 0 && levelsWon_ >= levelsToWin_) nextStarted_ = true;
     pilotOwed_ = autoplay_;
+    levelKills_ = 0;
     stations_.clear();
     builtSeen_.clear();
     if (platform::Engine* engine = platform::Engine::Current()) {

@@ -7,6 +7,7 @@
 #include "framework/events/EventManager.h"
 #include "platform/base/Log.h"
 #include "platform/loop/Engine.h"
+#include "platform/objects/Report.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "platform/scenes/Template.h"
 #include "play/ChapterWaveFormation.h"
@@ -41,7 +42,7 @@ void EnemySpawnerWaveManager::newWaveAlert(EventArgs*) {
     }
     EnemySpawnerStepManager* steps = stepManager.Get();
     if (!steps) {
-        platform::Log::Error("EnemySpawnerWaveManager " + gameObject().GetName() + ": no step manager");
+        platform::ReportAbout(*this, platform::LogLevel::Error, "no step manager");
         return;
     }
     const platform::Handle<EnemySpawnerWaveManager> self(this);
@@ -66,15 +67,14 @@ void EnemySpawnerWaveManager::DoBoss() {
     ChapterWaveFormation* chapter = CurrentChapterWaveFormation();
     const platform::Template* boss = chapter ? chapter->LevelBoss.Get() : nullptr;
     if (!boss) {
-        platform::Log::Error("EnemySpawnerWaveManager " + gameObject().GetName() + ": the chapter has no boss to call");
+        platform::ReportAbout(*this, platform::LogLevel::Error, "the chapter has no boss to call");
         return;
     }
     // Marked before the boss comes to life: its first casts run inside the creation.
     bossSpawned = true;
     const platform::Handle<EnemySpawnerWaveManager> self(this);
-    platform::SceneObject& instance = boss->Instantiate(gameObject().scene());
+    BossInstance = boss->Instantiate(gameObject().scene());
     if (!self) return;
-    BossInstance = &instance;
     platform::SceneObject* created = BossInstance.Get();
     Orbek::Strondel::BossBase* bossBase = created ? created->GetComponent<Orbek::Strondel::BossBase>() : nullptr;
     if (!bossBase) {

@@ -13,6 +13,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/loop/Engine.h"
+#include "platform/objects/Report.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "platform/scenes/Template.h"
 #include "play/ChapterWaveFormation.h"
@@ -45,7 +46,7 @@ void WaveExecutor::OnSceneLoadComplete() {
         bus->Register(EventTypes::OnEnemyDeath, Listener::Of<&WaveExecutor::removeEnemy>(this));
         bus->Register(EventTypes::LevelStart, Listener::Of<&WaveExecutor::doFirstStart>(this));
     } else {
-        platform::Log::Error("WaveExecutor " + gameObject().GetName() + ": no event manager to listen to");
+        platform::ReportAbout(*this, platform::LogLevel::Error, "no event manager to listen to");
     }
     // The level's own chapter and number, fixed now: a win advances the stored level at once, and a
     // wave announced before it still starts behind the win panel with this level's data.
@@ -105,7 +106,7 @@ void WaveExecutor::begin() {
     Steps.clear();
     Orbek::Strondel::WaveInfo* wave = waveInfo.Get();
     if (!wave) {
-        platform::Log::Error("WaveExecutor " + gameObject().GetName() + ": no wave to start");
+        platform::ReportAbout(*this, platform::LogLevel::Error, "no wave to start");
         return;
     }
     // A copy: a step's start may run callbacks that touch the wave asset.
@@ -187,16 +188,15 @@ void WaveExecutor::DoBoss() {
     ChapterWaveFormation* chapter = LevelChapter();
     const platform::Template* boss = chapter ? chapter->LevelBoss.Get() : nullptr;
     if (!boss) {
-        platform::Log::Error("WaveExecutor " + gameObject().GetName() + ": the chapter has no boss to call");
+        platform::ReportAbout(*this, platform::LogLevel::Error, "the chapter has no boss to call");
         return;
     }
     // Marked before the boss comes to life: its first casts run inside the creation and call
     // enemies whose deaths reach this executor.
     bossSpawned = true;
     const platform::Handle<WaveExecutor> self(this);
-    platform::SceneObject& instance = boss->Instantiate(gameObject().scene());
+    BossInstance = boss->Instantiate(gameObject().scene());
     if (!self) return;
-    BossInstance = &instance;
     platform::SceneObject* created = BossInstance.Get();
     Orbek::Strondel::BossBase* bossBase = created ? created->GetComponent<Orbek::Strondel::BossBase>() : nullptr;
     if (!bossBase) {

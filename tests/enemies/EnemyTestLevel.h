@@ -137,7 +137,7 @@ struct EnemyLevel {
 
     // A shell from its pool, set up as the kind at `position`, then activated as spawners do.
     Orbek::Strondel::EnemyBase* Spawn(const glm::vec3& position, platform::SceneObject* target = nullptr) {
-        platform::SceneObject* shell = pools->GetGameObjectById(PoolID::EnemyBase);
+        platform::SceneObject* shell = pools->GetGameObjectById(PoolID::EnemyBase).Get();
         if (!shell) return nullptr;
         auto* enemy = shell->GetComponent<Orbek::Strondel::EnemyBase>();
         enemy->Set(&kind, target ? target : player, position);

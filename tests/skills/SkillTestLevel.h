@@ -117,7 +117,7 @@ struct SkillLevel {
 
     // A shell from its pool, set up as the kind at `position` and activated as spawners do.
     Orbek::Strondel::EnemyBase* Spawn(const glm::vec3& position) {
-        platform::SceneObject* shell = pools->GetGameObjectById(PoolID::EnemyBase);
+        platform::SceneObject* shell = pools->GetGameObjectById(PoolID::EnemyBase).Get();
         if (!shell) return nullptr;
         auto* enemy = shell->GetComponent<Orbek::Strondel::EnemyBase>();
         enemy->Set(&kind, player, position);

@@ -304,7 +304,8 @@ TEST(TurretProjectile, ItHitsTheFirstEnemyOrBossOnceAndOtherwiseGoesAfterTwoSeco
     TurretLevel rig;
     Orbek::Managers::PoolingManager* pools = rig.level.pools;
     auto fire = [&](glm::vec3 from) {
-        platform::SceneObject* bullet = pools->GetGameObjectById(PoolID::TurretBullet, from, glm::quat(1, 0, 0, 0));
+        platform::SceneObject* bullet =
+            pools->GetGameObjectById(PoolID::TurretBullet, from, glm::quat(1, 0, 0, 0)).Get();
         return bullet;
     };
     // Nothing in the way: gone after 2 s, flown 15 units a second.
@@ -360,4 +361,22 @@ TEST(TurretScripts, ADestroyedTurretLeavesNoScanOrTurnBehind) {
     rig.level.world->engine().Destroy(rig.turret->gameObject());
     rig.level.world->Advance(3.0);
     EXPECT_EQ(rig.level.world->logs().CountLevel(platform::LogLevel::Error), errors);
+}
+
+// Another adapter handed to the turret (the autopilot in the seat) steers it from then on; a
+// component that is no adapter is refused and changes nothing.
+TEST(TurretScripts, SeatedItTurnsByTheAdapterItWasHanded) {
+    TurretLevel rig;
+    platform::SceneObject& pilotObject = rig.level.world->Make("Pilot");
+    HeldDrag* pilot = &*pilotObject.AddComponent<HeldDrag>();
+    platform::SphereCollider* notAnAdapter = &*pilotObject.AddComponent<platform::SphereCollider>();
+    EXPECT_FALSE(rig.turret->SetInputAdapter(*notAnAdapter));
+    EXPECT_EQ(rig.turret->InputAdapter(), rig.drag);
+    ASSERT_TRUE(rig.turret->SetInputAdapter(*pilot));
+    EXPECT_EQ(rig.turret->InputAdapter(), pilot);
+    EventRunner::TriggerTurretMode();
+    rig.drag->input = {0, 0, -1};
+    pilot->input = {1, 0, 0};
+    rig.level.world->Step(2);
+    EXPECT_GT(glm::dot(rig.head->forward(), glm::vec3(1, 0, 0)), 0.999f);
 }

@@ -192,7 +192,7 @@ struct WeaponLevel {
 
     // A standing enemy at `position`; it answers area damage and detection queries.
     Orbek::Strondel::EnemyBase* Spawn(const glm::vec3& position) {
-        platform::SceneObject* shell = pools->GetGameObjectById(PoolID::EnemyBase);
+        platform::SceneObject* shell = pools->GetGameObjectById(PoolID::EnemyBase).Get();
         if (!shell) return nullptr;
         auto* enemy = shell->GetComponent<Orbek::Strondel::EnemyBase>();
         enemy->Set(&kind, player, position);

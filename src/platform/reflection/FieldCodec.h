@@ -12,12 +12,12 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/content/internal/ContentReader.h"
-#include "platform/content/internal/JsonView.h"
+#include "platform/content/ContentReader.h"
+#include "platform/content/JsonView.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/SceneObject.h"
-#include "platform/reflection/internal/JsonWriter.h"
+#include "platform/reflection/JsonWriter.h"
 
 namespace platform {
 
@@ -248,5 +248,16 @@ struct FieldCodec<Handle<T>> {
         out = Handle<T>(typed);
     }
 };
+
+class Gradient;
+class AnimationCurve;
+
+// Their codecs live in GradientCodec.h and AnimationCurveCodec.h. Declared here so that a field of
+// either type registered without the codec's header fails to compile, instead of being read as a
+// record: that silent second definition let one build type load such content and the other refuse it.
+template <>
+struct FieldCodec<Gradient>;
+template <>
+struct FieldCodec<AnimationCurve>;
 
 }  // namespace platform
