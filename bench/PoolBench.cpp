@@ -34,13 +34,13 @@ void BM_PoolTakeAndReturn(benchmark::State& state) {
     pools.Initialize();
     // A frame now and then lets the cancelled lifetimes fall due, as in play.
     for (int i = 0; i < 200; ++i) {
-        for (int k = 0; k < 64; ++k) pools.GetGameObjectById(PoolID::Currency)->SetActive(false);
+        for (int k = 0; k < 64; ++k) pools.GetGameObjectById(PoolID::Currency).Get()->SetActive(false);
         world.Step();
     }
     const std::uint64_t before = benchsupport::AllocationCount();
     std::int64_t n = 0;
     for (auto _ : state) {
-        platform::SceneObject* bullet = pools.GetGameObjectById(PoolID::Currency, glm::vec3(1, 2, 3));
+        platform::SceneObject* bullet = pools.GetGameObjectById(PoolID::Currency, glm::vec3(1, 2, 3)).Get();
         benchmark::DoNotOptimize(bullet);
         bullet->SetActive(false);
         if (++n % 64 == 0) world.Step();

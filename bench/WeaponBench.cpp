@@ -70,8 +70,8 @@ void BM_AreaDamageRaise(benchmark::State& state) {
         horde.bus->InvokeEvent(EventTypes::DirectDamage, &hit);
         benchmark::ClobberMemory();
     }
-    state.counters["allocs/raise"] = benchmark::Counter(
-        static_cast<double>(benchsupport::AllocationCount() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/raise"] = benchmark::Counter(static_cast<double>(benchsupport::AllocationCount() - before) /
+                                                        static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AreaDamageRaise)->Arg(250)->Arg(2000);
@@ -88,8 +88,8 @@ void BM_DetectionRaise(benchmark::State& state) {
         horde.bus->InvokeEvent(EventTypes::MineDetectorSignal, &ping);
         benchmark::ClobberMemory();
     }
-    state.counters["allocs/raise"] = benchmark::Counter(
-        static_cast<double>(benchsupport::AllocationCount() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/raise"] = benchmark::Counter(static_cast<double>(benchsupport::AllocationCount() - before) /
+                                                        static_cast<double>(state.iterations()));
     state.counters["answers/raise"] =
         benchmark::Counter(static_cast<double>(answers) / static_cast<double>(state.iterations()));
 }

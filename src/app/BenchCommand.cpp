@@ -18,6 +18,7 @@
 #include "app/HeapCounter.h"
 #include "enemies/EnemyBase.h"
 #include "framework/MainManager.h"
+#include "framework/events/EventManager.h"
 #include "platform/base/CpuClock.h"
 #include "platform/base/Log.h"
 #include "platform/content/ContentCheck.h"
@@ -142,7 +143,7 @@ std::vector<platform::Handle<EnemyBase>> Spawn(int count, platform::SceneObject&
         platform::NavMeshHit hit;
         const glm::vec3 at = centre + glm::vec3(radius * std::cos(angle), 0.0f, radius * std::sin(angle));
         if (!platform::NavMesh::SamplePosition(at, hit, 1.0f)) continue;
-        platform::SceneObject* shell = pools->GetGameObjectById(params->BasicEnemyBase);
+        platform::SceneObject* shell = pools->GetGameObjectById(params->BasicEnemyBase).Get();
         EnemyBase* enemy = shell ? shell->GetComponent<EnemyBase>() : nullptr;
         if (!enemy) throw BenchError("the enemy pool gave no shell with an EnemyBase");
         const platform::Handle<EnemyBase> kept(enemy);

@@ -24,8 +24,7 @@ const FlagRule kFlags[] = {
     {"--help", false, kAll},    {"--content", true, kAll},   {"--log-level", true, kAll}, {"--prefs", true, kRun},
     {"--seed", true, kRun},     {"--headless", false, kRun}, {"--autoplay", false, kRun}, {"--seconds", true, kRun},
     {"--speed", true, kRun},    {"--levels", true, kRun},    {"--script", true, kRun},    {"--out", true, kRun},
-    {"--frames", true, kBench}, {"--counts", true, kBench},  {"--json", false, kBench},
-    {"--size", true, kRun},
+    {"--frames", true, kBench}, {"--counts", true, kBench},  {"--json", false, kBench},   {"--size", true, kRun},
 };
 
 // The flags a command takes: the general help and check only the common ones; screenshot takes
@@ -334,7 +333,7 @@ std::string CommandLine::CommandHelp(const std::string& command) {
            "a progress line on stderr for each level event, then prints a JSON summary on stdout (the run's\n"
            "figures and the game's state) and exits 0. A content problem at start-up gives a one-line error\n"
            "and exit 2; a store that cannot be opened, exit 1.\n"
-           "Without --headless the window would open; it is not built yet, so run says so and runs headless.\n"
+           "Without --headless, run says so and runs headless all the same: the window is strondel play.\n"
            "\n" +
            runFlags;
 }

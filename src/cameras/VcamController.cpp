@@ -7,6 +7,7 @@
 #include "framework/events/EventRunner.h"
 #include "framework/events/IntArgs.h"
 #include "framework/events/Listener.h"
+#include "levelflow/MenuManager.h"
 #include "platform/base/Log.h"
 #include "platform/cameras/Camera.h"
 #include "platform/input/Input.h"

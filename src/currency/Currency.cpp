@@ -1,5 +1,6 @@
 #include "currency/Currency.h"
 
+#include "currency/CurrencyManager.h"
 #include "framework/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/EventTypes.h"

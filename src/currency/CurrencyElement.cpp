@@ -1,13 +1,16 @@
 #include "currency/CurrencyElement.h"
 
+#include "currency/CurrencyManager.h"
 #include "framework/MainManager.h"
 #include "framework/events/EventRunner.h"
+#include "levelflow/MenuManager.h"
 #include "platform/base/Log.h"
 #include "platform/cameras/Camera.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "platform/tweens/Tweens.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
+#include "pooling/PoolingManager.h"
 
 namespace Orbek::Managers::Currencies {
 
@@ -42,7 +45,8 @@ void CurrencyElement::LaunchIcon() {
     if (!counter || !pools || !camera) return;  // nothing to fly to; the coin is still credited
     const glm::vec3 screen = camera->WorldToScreenPoint(gameObject().transform().position());
     platform::Handle<Menu::CurrencyUI> target = counter;
-    platform::SceneObject* icon = pools->GetGameObjectById(PoolID::Currency, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    platform::SceneObject* icon =
+        pools->GetGameObjectById(PoolID::Currency, glm::vec3(0.0f), glm::quat(1, 0, 0, 0)).Get();
     if (!icon) return;
     platform::Handle<platform::SceneObject> iconHandle = icon;
     platform::UiRect* rect = icon->GetComponent<platform::UiRect>();

@@ -25,7 +25,7 @@ void BossSpawnSkill::CheckNExecuteSkill(BossBase& bossBase) {
         Orbek::Managers::MainManager* main = Orbek::Managers::MainManager::Existing();
         Orbek::Managers::PoolingManager* pools = main ? main->PoolingManager() : nullptr;
         if (!caster || !pools) return;
-        platform::SceneObject* shell = pools->GetGameObjectById(BasicEnemyPoolID);
+        platform::SceneObject* shell = pools->GetGameObjectById(BasicEnemyPoolID).Get();
         EnemyBaseTemp = shell;
         if (!shell) return;  // the pool has said why
         const glm::vec3 p = platform::Random::InsideUnitSphere();

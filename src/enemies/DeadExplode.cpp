@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/Random.h"
+#include "platform/objects/CallbackScope.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -18,6 +19,8 @@ void DeadExplode::OnEnable() {
 }
 
 void DeadExplode::doPhysics(bool doI, const glm::vec3&) {
+    // Entered from the dying enemy's callbacks: the piece set stays in memory until this returns.
+    const platform::CallbackScope scope(this);
     const platform::Handle<DeadExplode> self(this);
     const std::size_t count = std::min(colliders.size(), bodies.size());
     if (!usedBefore) {
@@ -32,21 +35,20 @@ void DeadExplode::doPhysics(bool doI, const glm::vec3&) {
             }
         }
     }
+    // A set destroyed meanwhile throws or gathers no more pieces.
     for (std::size_t i = 0; self && i < count; ++i) {
         platform::Collider* piece = colliders[i].Get();
         if (!piece) continue;
         const platform::Handle<platform::Collider> pieceHandle(piece);
         if (doI) piece->transform().SetParent(nullptr);
-        if (!pieceHandle || !self) continue;
+        if (!pieceHandle) continue;
         piece->SetEnabled(doI);
-        if (!self) return;
         if (platform::Rigidbody* body = bodies[i].Get()) {
             if (!doI) body->isKinematic = true;
             body->useGravity = doI;
             body->velocity = platform::Random::InsideUnitSphere() * platform::Random::Range(2.0f, 10.0f);
         }
     }
-    if (!self) return;
     usedBefore = true;
     if (doI) gameObject().SetActive(false);
 }
@@ -60,7 +62,7 @@ void DeadExplode::Reset() {
         if (!piece) continue;
         const platform::Handle<platform::Collider> pieceHandle(piece);
         piece->transform().SetParent(&transform(), false);
-        if (!pieceHandle || !self) continue;
+        if (!pieceHandle) continue;
         piece->transform().SetLocalScale(LocScale[i]);
         piece->transform().SetLocalRotation(LocRot[i]);
         piece->transform().SetLocalPosition(LocPos[i]);

@@ -57,9 +57,7 @@ void EnemyAnimationSwitch::OnEnable() {
     const GameParameters* parameters = GameParameters::TryInstance();
     attackDistance = parameters ? parameters->DefaultAttackDistance : 4.0f;
     ++loopGeneration_;
-    const platform::Handle<EnemyAnimationSwitch> self(this);
     AttackDistanceCheck();
-    if (!self) return;
     MainManager* main = MainManager::Existing();
     if (InGameManager* igm = main ? main->IGM.Get() : nullptr) attackrangeMultiplier = igm->TurretActive ? 0.0f : 1.0f;
 }
@@ -90,8 +88,9 @@ void EnemyAnimationSwitch::ScheduleCheck(float minDelay, float maxDelay) {
     });
 }
 
+// Runs inside this shell's own callbacks (its enabling, its timed checks), so the shell stays in
+// memory through it even when a hit or a state change destroys it.
 void EnemyAnimationSwitch::AttackDistanceCheck() {
-    const platform::Handle<EnemyAnimationSwitch> self(this);
     EnemyBase* base = enemyBase.Get();
     if (!base) base = GetComponent<EnemyBase>();
     if (!base) return;
@@ -105,7 +104,6 @@ void EnemyAnimationSwitch::AttackDistanceCheck() {
             // A target without the player's health (another kind of target) takes no damage.
             if (PlayerHP* health = player->GetComponent<PlayerHP>(); health && kind) {
                 health->GetDamage(kind->getCurrentDamage());
-                if (!self) return;
             }
             platform::VertexAnimPlayer* animation = SSA();
             if (animation && animation->CurrentIndex() != AttackAnimation) animation->Play(AttackAnimation);
@@ -124,14 +122,12 @@ void EnemyAnimationSwitch::AttackDistanceCheck() {
                 if (distance > attackDistance * attackrangeMultiplier) {
                     base->enemyState = EnemyState::Running;
                     base->RaiseStateChanged();
-                    if (!self) return;
                     Play(RunAnimation);
                 }
             } else if (base->enemyState == EnemyState::Running) {
                 if (distance <= attackRange * attackrangeMultiplier) {
                     base->enemyState = EnemyState::Attacking;
                     base->RaiseStateChanged();
-                    if (!self) return;
                     Play(AttackAnimation);
                 }
             }

@@ -15,6 +15,8 @@
 #include "platform/base/Random.h"
 #include "platform/loop/Engine.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/objects/CallbackScope.h"
+#include "platform/objects/Report.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/presentation/ParticleSystem.h"
@@ -95,6 +97,8 @@ float EnemyBase::KindHealth() const {
 }
 
 void EnemyBase::Set(EnemyData* enemyData, platform::SceneObject* playerBase, const glm::vec3& position) {
+    // Entered from the spawner's routine: the shell stays in memory until this returns.
+    const platform::CallbackScope scope(this);
     const platform::Handle<EnemyBase> self(this);
     removedDuringSet_ = false;
     inSet_ = true;
@@ -106,14 +110,14 @@ void EnemyBase::Set(EnemyData* enemyData, platform::SceneObject* playerBase, con
     }
     enemyState = EnemyState::Running;
     setEnemyData(enemyData);
+    // A shell destroyed while it took its kind takes no model from the pool.
     if (!self) return;
     CreateRawModel();
-    if (!self) return;
     ConnectEnemyMove();
-    if (!self) return;
     RaiseLifeChange();
-    if (!self) return;
     inSet_ = false;
+    // A destroyed shell must not sign up for the level's end.
+    if (!self) return;
     // A shell removed as invalid is in its pool again; it must not listen for the level's end.
     if (!registered && !removedDuringSet_) OnEnable();
 }
@@ -121,7 +125,7 @@ void EnemyBase::Set(EnemyData* enemyData, platform::SceneObject* playerBase, con
 void EnemyBase::setEnemyData(EnemyData* enemyData) {
     _EnemyData = enemyData;
     if (!enemyData) {
-        platform::Log::Error("EnemyBase " + gameObject().GetName() + ": Set without an enemy kind");
+        platform::ReportAbout(*this, platform::LogLevel::Error, "Set without an enemy kind");
         maxhp = Health = Damage = WalkSpeed = 0.0f;
     } else {
         maxhp = Health = enemyData->getCurrentHealth();
@@ -139,7 +143,7 @@ void EnemyBase::CreateRawModel() {
         platform::Log::Error("EnemyBase " + gameObject().GetName() + ": no kind or no pools; the enemy has no model");
         return;
     }
-    platform::SceneObject* model = pools->GetGameObjectById(kind->EnemyModel);
+    platform::SceneObject* model = pools->GetGameObjectById(kind->EnemyModel).Get();
     if (!model) return;  // the pool has logged it
     RawModel = model;
     const platform::Handle<platform::SceneObject> modelHandle(model);
@@ -167,7 +171,7 @@ void EnemyBase::ConnectEnemyMove() {
     EnemyMove = GetComponent<EnemyNavMeshMove>();
     EnemyNavMeshMove* move = EnemyMove.Get();
     if (!move) {
-        platform::Log::Error("EnemyBase " + gameObject().GetName() + ": no EnemyNavMeshMove on the shell");
+        platform::ReportAbout(*this, platform::LogLevel::Error, "no EnemyNavMeshMove on the shell");
         return;
     }
     const platform::Handle<EnemyNavMeshMove> moveHandle(move);
@@ -228,16 +232,15 @@ void EnemyBase::GetDamage(float damage) {
 
 void EnemyBase::GetDamageEnemy(float damage) {
     if (Health <= 0.0f) return;
-    const platform::Handle<EnemyBase> self(this);
+    // Entered from a weapon's or a skill's callback: the enemy stays in memory until this returns.
+    const platform::CallbackScope scope(this);
     Health -= damage;
     if (Health <= 0.0f) {
         Die(damage);
     } else {
         RaiseLifeChange();
     }
-    if (EnemyBase* alive = self.Get(); alive && !alive->animationSwitch) {
-        alive->animationSwitch = alive->GetComponent<EnemyAnimationSwitch>();
-    }
+    if (!animationSwitch) animationSwitch = GetComponent<EnemyAnimationSwitch>();
 }
 
 float EnemyBase::GetHealtPercent() {
@@ -246,13 +249,14 @@ float EnemyBase::GetHealtPercent() {
 }
 
 void EnemyBase::Die(float) {
+    const platform::CallbackScope scope(this);
     const platform::Handle<EnemyBase> self(this);
     if (auto* move = GetComponent<EnemyNavMeshMove>()) move->Reset();
+    // An enemy destroyed meanwhile (the level ended under it) leaves no drops and is not counted
+    // as killed.
     if (!self) return;
     CreateDeadDrops();
-    if (!self) return;
     DestroyRawModel();
-    if (!self) return;
     gameObject().SetActive(false);
     if (!self) return;
     Die();
@@ -277,18 +281,19 @@ void EnemyBase::CreateDeadDrops() {
     const glm::quat rotation = transform().rotation();
     const platform::Handle<EnemyBase> self(this);
 
-    if (platform::SceneObject* explosion = pools->GetGameObjectById(PoolID::ExplosionParticle, position)) {
+    if (platform::SceneObject* explosion = pools->GetGameObjectById(PoolID::ExplosionParticle, position).Get()) {
         auto* particles = explosion->GetComponent<platform::ParticleSystem>();
         if (!particles) particles = explosion->GetComponentInChildren<platform::ParticleSystem>();
-        if (self) Explosion = particles;
+        Explosion = particles;
         if (particles) particles->Play();
     }
+    // An enemy destroyed by its explosion's callbacks takes no dead piece from the pool.
     if (!self) return;
 
     EnemyData* kind = _EnemyData.Get();
     if (!kind) return;
-    platform::SceneObject* piece = pools->GetGameObjectById(kind->DeadModel);
-    if (!self || !piece) return;
+    platform::SceneObject* piece = pools->GetGameObjectById(kind->DeadModel).Get();
+    if (!piece) return;
     DeadModel = piece;
     const platform::Handle<platform::SceneObject> pieceHandle(piece);
 

@@ -18,6 +18,7 @@
 #include "platform/base/Random.h"
 #include "platform/loop/Time.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/objects/Report.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "play/InGameManager.h"
 
@@ -42,16 +43,18 @@ void EnemyNavMeshMove::UpdateAnimationSpeed() {
 void EnemyNavMeshMove::SetPosition(const glm::vec3& start) {
     platform::NavMeshAgent* navAgent = Agent();
     if (!navAgent) {
-        platform::Log::Error("EnemyNavMeshMove " + gameObject().GetName() + ": no navigation agent on the shell");
+        platform::ReportAbout(*this, platform::LogLevel::Error, "no navigation agent on the shell");
         transform().SetPosition(start);
         return;
     }
-    const platform::Handle<EnemyNavMeshMove> self(this);
+    const platform::Handle<platform::NavMeshAgent> kept(navAgent);
     // A jump, not a walk: the agent is placed anew where the shell lands.
     if (navAgent->enabled()) navAgent->SetEnabled(false);
     transform().SetPosition(start);
     navAgent->SetEnabled(true);
-    if (!self) return;
+    // An agent that its own enabling destroyed says nothing about the landing place: the shell
+    // is not removed as misplaced for it.
+    if (!kept) return;
     if (!navAgent->isOnNavMesh()) {
         if (!enemyBase) enemyBase = GetComponent<EnemyBase>();
         if (EnemyBase* base = enemyBase.Get()) base->InvalidRemove();
@@ -64,15 +67,13 @@ void EnemyNavMeshMove::SetPlayer() {
     platform::NavMeshAgent* navAgent = agent.Get();
     EnemyBase* base = enemyBase.Get();
     if (!navAgent || !base) {
-        platform::Log::Error("EnemyNavMeshMove " + gameObject().GetName() + ": the shell lacks its agent or EnemyBase");
+        platform::ReportAbout(*this, platform::LogLevel::Error, "the shell lacks its agent or EnemyBase");
         return;
     }
     navAgent->SetEnabled(true);
     navAgent->speed = base->WalkSpeed;
     UpdateAnimationSpeed();
-    const platform::Handle<EnemyNavMeshMove> self(this);
     reAttachDestination(false, 0);
-    if (!self) return;
     if (platform::NavMeshAgent* a = agent.Get()) a->avoidancePriority = platform::Random::Range(0, 200);
 }
 

@@ -1,20 +1,19 @@
 #include "enemies/EnemySkillListener.h"
 
-#include "framework/MainManager.h"
 #include "framework/events/EventManager.h"
+#include "framework/events/ExistingBus.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "skills/ActiveSkill.h"
 #include "skills/SkillArgument.h"
 #include "skills/SkillExcecutor.h"
 
-using Orbek::Managers::MainManager;
 using Orbek::Managers::Events::EventArgs;
 using Orbek::Managers::Events::EventManager;
 using Orbek::Managers::Events::Listener;
 
 void EnemySkillListener::OnEnable() {
     if (registered) return;
-    if (EventManager* bus = MainManager::ExistingBus()) {
+    if (EventManager* bus = Orbek::Managers::ExistingBus()) {
         bus->Register(EventTypes::OnSkillCas, Listener::Of<&EnemySkillListener::SkillArrive>(this));
         registered = true;
     }
@@ -22,7 +21,7 @@ void EnemySkillListener::OnEnable() {
 
 void EnemySkillListener::OnDisable() {
     if (registered) {
-        if (EventManager* bus = MainManager::ExistingBus())
+        if (EventManager* bus = Orbek::Managers::ExistingBus())
             bus->Unregister(EventTypes::OnSkillCas, Listener::Of<&EnemySkillListener::SkillArrive>(this));
     }
     registered = false;

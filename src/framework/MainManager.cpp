@@ -1,5 +1,18 @@
 #include "framework/MainManager.h"
 
+#include "currency/CurrencyManager.h"
+#include "framework/AssetManager.h"
+#include "framework/EditorGameSettings.h"
+#include "framework/ShopManager.h"
+#include "framework/events/EventManager.h"
+#include "levelflow/GameManager.h"
+#include "levelflow/MenuManager.h"
+#include "play/InGameManager.h"
+#include "pooling/PoolingManager.h"
+#include "services/AudioManager.h"
+#include "services/SDKManager.h"
+#include "services/SettingsManager.h"
+
 #include "platform/base/Log.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/loop/Application.h"
@@ -23,7 +36,24 @@ void Step(MainManager& main, const char* name, M* manager) {
 
 }  // namespace
 
+MainManager::MainManager() = default;
+MainManager::~MainManager() = default;
+
+MenuManager* MainManager::MenuManager() const { return menuManager.Get(); }
+void MainManager::SetMenuManager(Orbek::Managers::MenuManager* manager) { menuManager = manager; }
+GameManager* MainManager::GameManager() const { return gameManager.Get(); }
+CurrencyManager* MainManager::CurrencyManager() const { return currencyManager.Get(); }
+::AssetManager* MainManager::AssetManager() const { return assetManager.Get(); }
+::ShopManager* MainManager::ShopManager() const { return shopManager.Get(); }
+SDKManager* MainManager::SdkManager() const { return sdkManager.Get(); }
+SettingsManager* MainManager::SettingsManager() const { return settingsManager.Get(); }
+::EditorGameSettings* MainManager::EditorGameSettings() const { return editorGameSettings.Get(); }
+PoolingManager* MainManager::PoolingManager() const { return poolingManager.Get(); }
+AudioManager* MainManager::AudioManager() const { return audioManager.Get(); }
+
 MainManager* MainManager::Existing() { return MonoSingleton::Existing(); }
+
+Events::EventManager* ExistingBus() { return MainManager::ExistingBus(); }
 
 Events::EventManager* MainManager::ExistingBus() {
     MainManager* main = Existing();

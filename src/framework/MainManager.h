@@ -3,24 +3,31 @@
 #include <memory>
 #include <string>
 
-#include "currency/CurrencyManager.h"
-#include "framework/AssetManager.h"
-#include "framework/EditorGameSettings.h"
 #include "framework/MonoSingleton.h"
-#include "framework/ShopManager.h"
-#include "framework/events/EventManager.h"
-#include "levelflow/GameManager.h"
-#include "levelflow/MenuManager.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/SceneObject.h"
-#include "pooling/PoolingManager.h"
-#include "services/AudioManager.h"
-#include "services/SDKManager.h"
-#include "services/SettingsManager.h"
+
+// The managers are only named here; a file that uses one includes its header.
+class AssetManager;
+class EditorGameSettings;
+class ShopManager;
 
 namespace Orbek::Strondel {
 class InGameManager;
 }
+
+namespace Orbek::Managers {
+class AudioManager;
+class CurrencyManager;
+class GameManager;
+class MenuManager;
+class PoolingManager;
+class SDKManager;
+class SettingsManager;
+namespace Events {
+class EventManager;
+}
+}  // namespace Orbek::Managers
 
 namespace Orbek::Managers {
 
@@ -44,22 +51,25 @@ public:
     platform::Handle<platform::SceneObject> lastLoadedScenePrefab;
     platform::Handle<Orbek::Strondel::InGameManager> IGM;
 
-    Orbek::Managers::MenuManager* MenuManager() const { return menuManager.Get(); }
-    void SetMenuManager(Orbek::Managers::MenuManager* manager) { menuManager = manager; }
-    Orbek::Managers::GameManager* GameManager() const { return gameManager.Get(); }
-    Orbek::Managers::CurrencyManager* CurrencyManager() const { return currencyManager.Get(); }
+    Orbek::Managers::MenuManager* MenuManager() const;
+    void SetMenuManager(Orbek::Managers::MenuManager* manager);
+    Orbek::Managers::GameManager* GameManager() const;
+    Orbek::Managers::CurrencyManager* CurrencyManager() const;
     Events::EventManager* EventManager() const { return eventManager.get(); }
-    ::AssetManager* AssetManager() const { return assetManager.Get(); }
-    ::ShopManager* ShopManager() const { return shopManager.Get(); }
-    Orbek::Managers::SDKManager* SdkManager() const { return sdkManager.Get(); }
-    Orbek::Managers::SettingsManager* SettingsManager() const { return settingsManager.Get(); }
+    ::AssetManager* AssetManager() const;
+    ::ShopManager* ShopManager() const;
+    Orbek::Managers::SDKManager* SdkManager() const;
+    Orbek::Managers::SettingsManager* SettingsManager() const;
     const std::string& LastLoadedScene() const { return lastLoadedScene; }
     void SetLastLoadedScene(std::string scene) { lastLoadedScene = std::move(scene); }
     platform::SceneObject* LastLoadedScenePrefab() const { return lastLoadedScenePrefab.Get(); }
     void SetLastLoadedScenePrefab(platform::SceneObject* prefab) { lastLoadedScenePrefab = prefab; }
-    ::EditorGameSettings* EditorGameSettings() const { return editorGameSettings.Get(); }
-    Orbek::Managers::PoolingManager* PoolingManager() const { return poolingManager.Get(); }
-    Orbek::Managers::AudioManager* AudioManager() const { return audioManager.Get(); }
+    ::EditorGameSettings* EditorGameSettings() const;
+    Orbek::Managers::PoolingManager* PoolingManager() const;
+    Orbek::Managers::AudioManager* AudioManager() const;
+
+    MainManager();
+    ~MainManager() override;
 
     // The main manager of the loaded scenes, or none; unlike Instance() it never creates one, for
     // callers to whom a main manager made on the spot would start a second run.

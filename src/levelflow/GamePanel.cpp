@@ -1,5 +1,7 @@
 #include "levelflow/GamePanel.h"
 
+#include "currency/CurrencyManager.h"
+#include "framework/AssetManager.h"
 #include "framework/EditorGameSettings.h"
 #include "framework/MainManager.h"
 #include "framework/events/BoolArgs.h"
@@ -67,7 +69,7 @@ void GamePanel::BuildCounters() {
     if (!parent) parent = &gameObject().transform();
     for (const Currencies::Currency& currency : currencies->currencies) {
         // Made under the parent at once, so the counter lives in the manager scene with the panel.
-        platform::SceneObject& instance = counter->Instantiate(parent->position(), parent->rotation(), parent);
+        platform::SceneObject& instance = *counter->Instantiate(parent->position(), parent->rotation(), parent);
         CurrencyUI* ui = instance.GetComponent<CurrencyUI>();
         if (!ui) {
             platform::Log::Error("GamePanel: the \"CurrencyUI\" template has no CurrencyUI");

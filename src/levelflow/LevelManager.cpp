@@ -167,9 +167,9 @@ void LevelManager::TemplatePlaced(std::int32_t levelNumber) {
         return;
     }
     MainManager* main = MainManager::Existing();
-    platform::SceneObject& instance = chosen->Instantiate(scene);
+    const platform::Handle<platform::SceneObject> instance = chosen->Instantiate(scene);
     if (main) {
-        main->lastLoadedScenePrefab = &instance;
+        main->lastLoadedScenePrefab = instance;
         main->lastLoadedScene = scene->path();
     }
     RaiseLevelLoaded(false);

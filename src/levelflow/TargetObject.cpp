@@ -1,6 +1,7 @@
 #include "levelflow/TargetObject.h"
 
 #include "framework/MainManager.h"
+#include "levelflow/MenuManager.h"
 #include "platform/base/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/reflection/TypeBuilder.h"

@@ -57,7 +57,7 @@ void Ejector::SpawnLoop(bool first, float speed, std::int32_t count, std::int32_
         Orbek::Managers::MainManager* main = Orbek::Managers::MainManager::Existing();
         Orbek::Managers::PoolingManager* pools = main ? main->PoolingManager() : nullptr;
         for (std::int32_t i = 0; i < batch && pools; ++i) {
-            platform::SceneObject* object = pools->GetGameObjectById(poolId);
+            platform::SceneObject* object = pools->GetGameObjectById(poolId).Get();
             if (!object) continue;
             TempObject = object;
             object->transform().SetPosition(glm::vec3(0.0f, 2.0f, 0.0f));

@@ -11,7 +11,6 @@ void StopPhysicsOnGroundTouch::OnCollisionEnter(const platform::Collision& colli
     if (!other || !GroundLayer.Contains(other->gameObject().layer())) return;
     const platform::Handle<StopPhysicsOnGroundTouch> self(this);
     OnTouch.Invoke();
-    if (!self) return;
     if (auto* collider = GetComponent<platform::Collider>()) collider->SetEnabled(false);
     if (auto* body = GetComponent<platform::Rigidbody>()) {
         body->isKinematic = true;

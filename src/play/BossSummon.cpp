@@ -5,28 +5,28 @@
 #include "enemies/BossMovement.h"
 #include "platform/base/Log.h"
 #include "platform/loop/Engine.h"
+#include "platform/objects/Report.h"
 #include "platform/scenes/Template.h"
 #include "play/ChapterWaveFormation.h"
 
 using Orbek::Strondel::BossBase;
 
-BossBase* BossSummon::Create(platform::Behaviour& caller, const std::string& who,
-                             Orbek::Strondel::ChapterWaveFormation* chapter, bool& spawned,
+BossBase* BossSummon::Create(platform::Behaviour& caller, Orbek::Strondel::ChapterWaveFormation* chapter, bool& spawned,
                              platform::Handle<platform::SceneObject>& instance) {
     const platform::Template* boss = chapter ? chapter->LevelBoss.Get() : nullptr;
     if (!boss) {
-        platform::Log::Error(who + ": the chapter has no boss to call");
+        platform::ReportAbout(caller, platform::LogLevel::Error, "the chapter has no boss to call");
         return nullptr;
     }
     spawned = true;
     const platform::Handle<platform::Behaviour> self(caller);
-    platform::SceneObject& made = boss->Instantiate(caller.gameObject().scene());
+    instance = boss->Instantiate(caller.gameObject().scene());
     if (!self) return nullptr;
-    instance = &made;
     platform::SceneObject* created = instance.Get();
     BossBase* bossBase = created ? created->GetComponent<BossBase>() : nullptr;
     if (!bossBase) {
-        platform::Log::Error(who + ": the chapter's boss " + boss->path() + " has no BossBase; no boss this level");
+        platform::ReportAbout(caller, platform::LogLevel::Error,
+                              "the chapter's boss " + boss->path() + " has no BossBase; no boss this level");
         if (created) platform::Engine::Current()->Destroy(*created);
         instance = platform::Handle<platform::SceneObject>();
         spawned = false;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "platform/objects/Behaviour.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/SceneObject.h"
@@ -16,10 +14,10 @@ class BossSummon {
 public:
     // Creates `chapter`'s boss in `caller`'s scene and returns its BossBase. `spawned` is set
     // before the boss comes to life: its first casts run inside the creation and call enemies
-    // whose deaths reach the caller. Null, with an error after `who`, when the chapter has no
+    // whose deaths reach the caller. Null, with an error about `caller`, when the chapter has no
     // boss or the boss has no BossBase (that instance is destroyed and `spawned` cleared again);
-    // null as well when the creation took `caller` away, and then nothing of it is touched.
-    static Orbek::Strondel::BossBase* Create(platform::Behaviour& caller, const std::string& who,
+    // null as well when the creation took `caller` away, and then nothing more of it is touched.
+    static Orbek::Strondel::BossBase* Create(platform::Behaviour& caller,
                                              Orbek::Strondel::ChapterWaveFormation* chapter, bool& spawned,
                                              platform::Handle<platform::SceneObject>& instance);
     // Sets the boss on `target`, then starts its walk and its attack loop.

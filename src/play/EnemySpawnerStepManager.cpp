@@ -89,6 +89,7 @@ void EnemySpawnerStepManager::AddEnemyToWave(EnemyBase* enemy) {
 }
 
 void EnemySpawnerStepManager::ExcecuteStep() {
+    // A spawner destroyed by what it spawned (its enemies' set-up, their enabling) spawns no more.
     const platform::Handle<EnemySpawnerStepManager> self(this);
     for (;;) {
         if (!self) return;
@@ -104,7 +105,7 @@ void EnemySpawnerStepManager::ExcecuteStep() {
         MainManager* main = MainManager::Existing();
         Orbek::Managers::PoolingManager* pools = main ? main->PoolingManager() : nullptr;
         for (std::int32_t i = 0; i < step.count && pools; ++i) {
-            platform::SceneObject* shell = pools->GetGameObjectById(BasicEnemyPool);
+            platform::SceneObject* shell = pools->GetGameObjectById(BasicEnemyPool).Get();
             EnemyBase* enemy = shell ? shell->GetComponent<EnemyBase>() : nullptr;
             if (!enemy) continue;
             EnemyBaseTemp = shell;

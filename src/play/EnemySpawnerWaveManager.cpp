@@ -3,7 +3,7 @@
 #include "enemies/BossBase.h"
 #include "framework/MainManager.h"
 #include "framework/events/EventManager.h"
-#include "platform/base/Log.h"
+#include "platform/objects/Report.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "play/BossSummon.h"
 #include "play/ChapterWaveFormation.h"
@@ -38,7 +38,7 @@ void EnemySpawnerWaveManager::newWaveAlert(EventArgs*) {
     }
     EnemySpawnerStepManager* steps = stepManager.Get();
     if (!steps) {
-        platform::Log::Error("EnemySpawnerWaveManager " + gameObject().GetName() + ": no step manager");
+        platform::ReportAbout(*this, platform::LogLevel::Error, "no step manager");
         return;
     }
     const platform::Handle<EnemySpawnerWaveManager> self(this);
@@ -61,8 +61,8 @@ void EnemySpawnerWaveManager::WaveEnds() {
 void EnemySpawnerWaveManager::DoBoss() {
     if (bossSpawned) return;
     const platform::Handle<EnemySpawnerWaveManager> self(this);
-    Orbek::Strondel::BossBase* bossBase = BossSummon::Create(*this, "EnemySpawnerWaveManager " + gameObject().GetName(),
-                                                             CurrentChapterWaveFormation(), bossSpawned, BossInstance);
+    Orbek::Strondel::BossBase* bossBase =
+        BossSummon::Create(*this, CurrentChapterWaveFormation(), bossSpawned, BossInstance);
     if (!self || !bossBase) return;
     const platform::Handle<Orbek::Strondel::BossBase> handle(bossBase);
     if (EnemySpawnerStepManager* steps = stepManager.Get()) handle->transform().SetPosition(steps->getSpawnPos());

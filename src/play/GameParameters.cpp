@@ -7,6 +7,7 @@
 #include "framework/events/EventManager.h"
 #include "framework/events/GameStateArg.h"
 #include "platform/base/Log.h"
+#include "platform/objects/Report.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "platform/store/Prefs.h"
 
@@ -54,7 +55,7 @@ ChapterWaveFormation* GameParameters::CurrentChapter() const {
     const int at = std::clamp(PlayerLevel(), 0, set->Count() - 1);
     ChapterWaveFormation* chapter = set->Get(at).Get();
     if (!chapter) {
-        platform::Log::Error("GameParameters " + GetName() + ": chapter " + std::to_string(at) + " is not set");
+        platform::ReportAbout(*this, platform::LogLevel::Error, "chapter " + std::to_string(at) + " is not set");
     }
     return chapter;
 }

@@ -14,6 +14,7 @@
 #include "platform/base/Random.h"
 #include "platform/loop/Application.h"
 #include "platform/loop/Engine.h"
+#include "platform/objects/Report.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "platform/services/Haptics.h"
@@ -36,7 +37,7 @@ void InGameManager::OnSceneLoadComplete() {
     if (main) {
         main->IGM = this;
     } else {
-        platform::Log::Error("InGameManager " + gameObject().GetName() + ": no main manager to register with");
+        platform::ReportAbout(*this, platform::LogLevel::Error, "no main manager to register with");
     }
     platform::Haptics::SetEnabled(true);
     // Enemies never touch each other through physics: the crowd's separation keeps them apart,

@@ -4,6 +4,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/objects/Report.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "play/InGameManager.h"
@@ -14,8 +15,7 @@ void SpawnPosAroundPlayer::OnSceneLoadComplete() {
     if (igm) {
         igm->spawnPosAroundPlayer = this;
     } else {
-        platform::Log::Error("SpawnPosAroundPlayer " + gameObject().GetName() +
-                             ": no in-game manager to register with");
+        platform::ReportAbout(*this, platform::LogLevel::Error, "no in-game manager to register with");
     }
 }
 
@@ -28,10 +28,7 @@ platform::Transform* SpawnPosAroundPlayer::GetAccuratePose() {
         }
     }
     if (POSES.empty()) {
-        if (!reportedNoPoint_) {
-            reportedNoPoint_ = true;
-            platform::Log::Warning("SpawnPosAroundPlayer " + gameObject().GetName() + ": no spawn point on the mesh");
-        }
+        platform::ReportAboutOnce(reportedNoPoint_, *this, platform::LogLevel::Warning, "no spawn point on the mesh");
         return nullptr;
     }
     reportedNoPoint_ = false;
@@ -40,7 +37,7 @@ platform::Transform* SpawnPosAroundPlayer::GetAccuratePose() {
 
 platform::Transform* SpawnPosAroundPlayer::GetRandomDoorPos() {
     if (DoorPose.empty()) {
-        platform::Log::Warning("SpawnPosAroundPlayer " + gameObject().GetName() + ": no door point");
+        platform::ReportAbout(*this, platform::LogLevel::Warning, "no door point");
         return nullptr;
     }
     return DoorPose[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(DoorPose.size())))].Get();

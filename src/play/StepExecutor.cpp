@@ -60,7 +60,7 @@ void StepExecutor::SpawnOne(const StepData& data, std::optional<glm::vec3>& at, 
         return;
     }
     Orbek::Managers::PoolingManager* pools = PoolingManager();
-    platform::SceneObject* shell = pools ? pools->GetGameObjectById(BasicEnemyBase()) : nullptr;
+    platform::SceneObject* shell = pools ? pools->GetGameObjectById(BasicEnemyBase()).Get() : nullptr;
     EnemyBase* enemy = shell ? shell->GetComponent<EnemyBase>() : nullptr;
     if (!enemy) {
         if (shell)

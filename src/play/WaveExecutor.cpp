@@ -11,6 +11,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/loop/Engine.h"
+#include "platform/objects/Report.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "play/BossSummon.h"
 #include "play/ChapterWaveFormation.h"
@@ -43,7 +44,7 @@ void WaveExecutor::OnSceneLoadComplete() {
         bus->Register(EventTypes::OnEnemyDeath, Listener::Of<&WaveExecutor::removeEnemy>(this));
         bus->Register(EventTypes::LevelStart, Listener::Of<&WaveExecutor::doFirstStart>(this));
     } else {
-        platform::Log::Error("WaveExecutor " + gameObject().GetName() + ": no event manager to listen to");
+        platform::ReportAbout(*this, platform::LogLevel::Error, "no event manager to listen to");
     }
     // The level's own chapter and number, fixed now: a win advances the stored level at once, and a
     // wave announced before it still starts behind the win panel with this level's data.
@@ -103,7 +104,7 @@ void WaveExecutor::begin() {
     Steps.clear();
     Orbek::Strondel::WaveInfo* wave = waveInfo.Get();
     if (!wave) {
-        platform::Log::Error("WaveExecutor " + gameObject().GetName() + ": no wave to start");
+        platform::ReportAbout(*this, platform::LogLevel::Error, "no wave to start");
         return;
     }
     // A copy: a step's start may run callbacks that touch the wave asset.
@@ -183,8 +184,7 @@ void WaveExecutor::UpdateBar() {
 void WaveExecutor::DoBoss() {
     if (bossSpawned) return;
     const platform::Handle<WaveExecutor> self(this);
-    Orbek::Strondel::BossBase* bossBase =
-        BossSummon::Create(*this, "WaveExecutor " + gameObject().GetName(), LevelChapter(), bossSpawned, BossInstance);
+    Orbek::Strondel::BossBase* bossBase = BossSummon::Create(*this, LevelChapter(), bossSpawned, BossInstance);
     if (!self || !bossBase) return;
     const platform::Handle<Orbek::Strondel::BossBase> handle(bossBase);
     InGameManager* igm = IGM();

@@ -5,6 +5,7 @@
 #include "framework/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "platform/base/Log.h"
+#include "platform/objects/Report.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "platform/tweens/Tweens.h"
 #include "play/ChapterWaveFormation.h"
@@ -20,7 +21,7 @@ void WaveWarning::OnSceneLoadComplete() {
         main->eventManager->Register(EventTypes::NewWaveAlert, Listener::Of<&WaveWarning::OnGameStateChange>(this),
                                      true);
     } else {
-        platform::Log::Error("WaveWarning " + gameObject().GetName() + ": no event manager to listen to");
+        platform::ReportAbout(*this, platform::LogLevel::Error, "no event manager to listen to");
     }
     ShowPanel(false);
 }

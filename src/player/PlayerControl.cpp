@@ -92,13 +92,11 @@ void PlayerControl::Check() {
 }
 
 void PlayerControl::OnUpdate() {
-    const platform::Handle<PlayerControl> self(this);
     // Developer key: experience while U is held, in every state.
     if (platform::Input::KeyHeld(platform::KeyCode::U)) {
         if (!XPargs) XPargs = std::make_unique<XPGainArgs>();
         XPargs->Amount = 1.0f;
         if (EventManager* bus = MainManager::ExistingBus()) bus->InvokeEvent(EventTypes::OnXPPickUp, XPargs.get());
-        if (!self) return;
     }
 
     IPlayerInputAdapter* input = InputAdapter();
@@ -117,7 +115,6 @@ void PlayerControl::OnUpdate() {
         // Walking again ends a fade still running, which would overwrite "Speed".
         fade_.Kill();
         if (navAgent && !navAgent->enabled()) navAgent->SetEnabled(true);
-        if (!self) return;
         const glm::vec3 direction = length <= 0.00001f ? glm::vec3(0.0f) : v / length;
         IncrementingProperty* walk = speedMod.Get();
         const float walkSpeed = walk ? walk->GetValue() : 0.0f;
@@ -131,6 +128,7 @@ void PlayerControl::OnUpdate() {
     // One fade at a time: a fade started every frame would restart from the value the last one
     // wrote and hold "Speed" where it was.
     if (smooth > 0.0f && !fade_.IsActive()) {
+        const platform::Handle<PlayerControl> self(this);
         fade_ = platform::Tweens::Value(*this, smooth, 0.0f, 0.3f, [self](float value) {
                     if (PlayerControl* control = self.Get()) control->smooth = value;
                 }).OnUpdate([self] {

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "framework/MainManager.h"
 #include "framework/events/EventManager.h"
+#include "framework/events/ExistingBus.h"
 #include "platform/base/Log.h"
 #include "platform/loop/Time.h"
+#include "platform/objects/CallbackScope.h"
 #include "platform/presentation/Animator.h"
 #include "platform/presentation/ParticleSystem.h"
 #include "platform/reflection/TypeBuilder.h"
@@ -14,7 +15,6 @@
 #include "services/HapticController.h"
 #include "skills/IncrementingProperty.h"
 
-using Orbek::Managers::MainManager;
 using Orbek::Managers::Events::EventArgs;
 using Orbek::Managers::Events::EventManager;
 using Orbek::Managers::Events::Listener;
@@ -64,7 +64,7 @@ void PlayerHP::OnSceneLoadComplete() { Setup(); }
 void PlayerHP::Setup() {
     // One registration per player; it goes when the player is destroyed.
     if (!altarRegistered_) {
-        if (EventManager* bus = MainManager::ExistingBus()) {
+        if (EventManager* bus = Orbek::Managers::ExistingBus()) {
             bus->Register(EventTypes::OnHealtChange, Listener::Of<&PlayerHP::HealtAltar>(this));
             altarRegistered_ = true;
         }
@@ -76,7 +76,7 @@ void PlayerHP::Setup() {
 
 void PlayerHP::OnDestroy() {
     if (!altarRegistered_) return;
-    if (EventManager* bus = MainManager::ExistingBus())
+    if (EventManager* bus = Orbek::Managers::ExistingBus())
         bus->Unregister(EventTypes::OnHealtChange, Listener::Of<&PlayerHP::HealtAltar>(this));
     altarRegistered_ = false;
 }
@@ -90,18 +90,18 @@ void PlayerHP::GetDamage(float damage) {
         f1 = reduction->GetPassiveValue(life ? life->Level : 0);
         f2 = reduction->GetValue();
     }
-    const platform::Handle<PlayerHP> self(this);
+    // Entered from an enemy's callbacks: the player stays in memory until this returns, whatever
+    // the level's failure destroys.
+    const platform::CallbackScope scope(this);
     OnLevelUp();
-    if (!self) return;
     const float applied = damage * f1 * f2;
     CurrentLife -= applied;
     if (CurrentLife <= 0.0f) {
         CurrentLife = 0.0f;
         Die();
-        if (!self) return;
     }
     RaiseOnLifeChange();
-    if (PlayerHP* alive = self.Get()) alive->totalDamageTaken += applied;
+    totalDamageTaken += applied;
 }
 
 float PlayerHP::GetHealtPercent() {
@@ -125,20 +125,15 @@ void PlayerHP::Die() {
     if (isDead) return;
     // Set first: a listener of LevelFail that hurts the player again must not lose the level twice.
     isDead = true;
-    const platform::Handle<PlayerHP> self(this);
-    if (EventManager* bus = MainManager::ExistingBus()) bus->InvokeEvent(EventTypes::LevelFail, nullptr);
+    if (EventManager* bus = Orbek::Managers::ExistingBus()) bus->InvokeEvent(EventTypes::LevelFail, nullptr);
     if (GameParameters* parameters = GameParameters::TryInstance()) parameters->SetGameState(GameState::Fail);
-    PlayerHP* alive = self.Get();
-    if (!alive) return;
-    if (platform::Animator* animator = alive->anim.Get()) animator->SetTrigger("Die");
+    if (platform::Animator* animator = anim.Get()) animator->SetTrigger("Die");
 }
 
 void PlayerHP::checkIsDead() {
-    const platform::Handle<PlayerHP> self(this);
     if (CurrentLife <= 0.0f) {
         CurrentLife = 0.0f;
         Die();
-        if (!self) return;
     }
     RaiseOnLifeChange();
 }
@@ -147,12 +142,9 @@ void PlayerHP::OnLevelUp() {
     const float maximum = Maximum();
     if (oldmax == maximum) return;
     CurrentLife = std::clamp(CurrentLife + maximum - oldmax, 0.0f, std::max(maximum, 0.0f));
-    const platform::Handle<PlayerHP> self(this);
     RaiseOnLifeChange();
-    PlayerHP* alive = self.Get();
-    if (!alive) return;
-    alive->oldmax = maximum;
-    alive->checkIsDead();
+    oldmax = maximum;
+    checkIsDead();
 }
 
 void PlayerHP::HealtAltar(EventArgs* args) {
@@ -161,7 +153,6 @@ void PlayerHP::HealtAltar(EventArgs* args) {
         platform::Log::Error("PlayerHP.HealtAltar: expected a HealthArg record; ignored");
         return;
     }
-    const platform::Handle<PlayerHP> self(this);
     const float maximum = Maximum();
     bool known = true;
     float next = CurrentLife;
@@ -179,14 +170,11 @@ void PlayerHP::HealtAltar(EventArgs* args) {
     if (known) {
         CurrentLife = std::clamp(next, 0.0f, std::max(maximum, 0.0f));
         RaiseOnLifeChange();
-        PlayerHP* alive = self.Get();
-        if (!alive) return;
         if (change->valueChange > 0.0f) {
-            if (platform::ParticleSystem* particle = alive->HealtParticle.Get()) particle->Play();
+            if (platform::ParticleSystem* particle = HealtParticle.Get()) particle->Play();
         }
     }
-    PlayerHP* alive = self.Get();
-    if (alive && CurrentState() == GameState::WelcomeMenu) alive->CurrentLife = alive->Maximum();
+    if (CurrentState() == GameState::WelcomeMenu) CurrentLife = Maximum();
 }
 
 void PlayerHP::OnLateUpdate() {

@@ -37,16 +37,18 @@ void PoolingManager::Initialize() {
             }
             for (int n = 0; n < entry.objectCount; ++n) {
                 platform::Transform* parent = poolParent.Get();
-                platform::SceneObject& copy = parent ? prefab->Instantiate(*parent) : prefab->Instantiate();
+                const platform::Handle<platform::SceneObject> copy =
+                    parent ? prefab->Instantiate(*parent) : prefab->Instantiate();
                 // An active template's copy has already been enabled: it must know its pool before
                 // it is deactivated (so a copy that comes back by itself goes to this pool), and
                 // nothing its first activation scheduled may outlive the fill.
-                if (auto* element = copy.GetComponent<Pool::PoolElement>()) {
+                if (auto* element = copy->GetComponent<Pool::PoolElement>()) {
                     element->Initialize(entry.goBackOnDisable, id);
                     element->CancelCalls();
                 }
-                copy.SetActive(false);
-                Enqueue(id, copy);
+                copy->SetActive(false);
+                // Its disabled callbacks may have destroyed it: a destroyed copy is not queued.
+                if (platform::SceneObject* kept = copy.Get()) Enqueue(id, *kept);
             }
         }
     }
@@ -86,7 +88,7 @@ platform::SceneObject* PoolingManager::Grow(PoolID poolId, const glm::vec3& posi
             if (entry.poolName != name) continue;
             platform::Template* prefab = entry.objectPrefab.Get();
             if (!prefab) break;
-            platform::SceneObject& copy = prefab->Instantiate(position, rotation, poolParent.Get());
+            platform::SceneObject& copy = *prefab->Instantiate(position, rotation, poolParent.Get());
             if (auto* element = copy.GetComponent<Pool::PoolElement>()) {
                 element->Initialize(entry.goBackOnDisable, poolId);
             }
@@ -98,8 +100,8 @@ platform::SceneObject* PoolingManager::Grow(PoolID poolId, const glm::vec3& posi
     return nullptr;
 }
 
-platform::SceneObject* PoolingManager::GetGameObjectById(PoolID poolId, const glm::vec3& position,
-                                                         const glm::quat& rotation) {
+platform::Handle<platform::SceneObject> PoolingManager::GetGameObjectById(PoolID poolId, const glm::vec3& position,
+                                                                          const glm::quat& rotation) {
     auto& queue = objectPools[poolId];
     platform::SceneObject* object = nullptr;
     while (!queue.empty() && !object) {
@@ -113,32 +115,38 @@ platform::SceneObject* PoolingManager::GetGameObjectById(PoolID poolId, const gl
         object->transform().SetPositionAndRotation(position, rotation);
     } else {
         object = Grow(poolId, position, rotation);
-        if (!object) return nullptr;
+        if (!object) return {};
     }
+    const platform::Handle<platform::SceneObject> handed(object);
     object->SetActive(true);
-    return object;
+    return handed;
 }
 
-platform::SceneObject* PoolingManager::GetGameObjectById(PoolID poolId) {
+platform::Handle<platform::SceneObject> PoolingManager::GetGameObjectById(PoolID poolId) {
     return GetGameObjectById(poolId, glm::vec3(0.0f), kNoRotation);
 }
 
-platform::SceneObject* PoolingManager::GetGameObjectById(PoolID poolId, const platform::Transform& objectTransform) {
+platform::Handle<platform::SceneObject> PoolingManager::GetGameObjectById(PoolID poolId,
+                                                                          const platform::Transform& objectTransform) {
     return GetGameObjectById(poolId, objectTransform.position(), objectTransform.rotation());
 }
 
-platform::SceneObject* PoolingManager::GetGameObjectById(PoolID poolId, const glm::vec3& position) {
+platform::Handle<platform::SceneObject> PoolingManager::GetGameObjectById(PoolID poolId, const glm::vec3& position) {
     return GetGameObjectById(poolId, position, kNoRotation);
 }
 
 platform::SceneObject* PoolingManager::GetParticleById(PoolID poolId, const glm::vec3& position,
                                                        const glm::vec3& targetScale,
                                                        const platform::Transform* parentInfo) {
-    platform::SceneObject* object = GetGameObjectById(poolId, position);
+    const platform::Handle<platform::SceneObject> handed = GetGameObjectById(poolId, position);
+    platform::SceneObject* object = handed.Get();
     if (!object) return nullptr;
     object->transform().SetLocalScale(targetScale);
     if (parentInfo) {
         object->transform().SetParent(parentInfo->parent(), true);
+        // Its parent-changed callbacks may have destroyed it.
+        object = handed.Get();
+        if (!object) return nullptr;
         object->transform().SetLocalPosition(parentInfo->localPosition());
     }
     if (auto* particles = object->GetComponent<platform::ParticleSystem>()) particles->Play();
@@ -176,7 +184,7 @@ void PoolingManager::OnPoolElementDestroyed(Pool::PoolElement& destroyedPoolElem
     platform::Log::Info("element Destroyed : " + destroyedPoolElement.ToString());
 }
 
-platform::SceneObject* PoolingManager::GetTestGameObject() { return GetGameObjectById(testPoolId); }
+platform::SceneObject* PoolingManager::GetTestGameObject() { return GetGameObjectById(testPoolId).Get(); }
 
 void PoolingManager::ResetPool(Events::EventArgs*) {
     platform::Transform* parent = poolParent.Get();

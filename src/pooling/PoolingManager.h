@@ -34,10 +34,14 @@ public:
     void Initialize();
 
     // Each returns none (with a log line) when the pool is empty and cannot grow.
-    platform::SceneObject* GetGameObjectById(PoolID poolId, const glm::vec3& position, const glm::quat& rotation);
-    platform::SceneObject* GetGameObjectById(PoolID poolId);
-    platform::SceneObject* GetGameObjectById(PoolID poolId, const platform::Transform& objectTransform);
-    platform::SceneObject* GetGameObjectById(PoolID poolId, const glm::vec3& position);
+    // The object handed out is activated inside the call, and its callbacks may destroy it: the
+    // handle then reads none.
+    platform::Handle<platform::SceneObject> GetGameObjectById(PoolID poolId, const glm::vec3& position,
+                                                              const glm::quat& rotation);
+    platform::Handle<platform::SceneObject> GetGameObjectById(PoolID poolId);
+    platform::Handle<platform::SceneObject> GetGameObjectById(PoolID poolId,
+                                                              const platform::Transform& objectTransform);
+    platform::Handle<platform::SceneObject> GetGameObjectById(PoolID poolId, const glm::vec3& position);
     platform::SceneObject* GetParticleById(PoolID poolId, const glm::vec3& position, const glm::vec3& targetScale,
                                            const platform::Transform* parentInfo);
     platform::SceneObject* GetParticleById(PoolID poolId, const platform::Transform& referance);

@@ -76,7 +76,7 @@ void ScriptableObjectPool::Release(platform::SceneObject& gameObject) {
 ScriptableObjectPool::Item ScriptableObjectPool::CreateObject() {
     platform::Template* prefab = PoolPrefab.Get();
     if (!prefab) throw platform::MissingReferenceError("ScriptableObjectPool " + GetName() + " has no PoolPrefab");
-    platform::SceneObject& copy = prefab->Instantiate();
+    platform::SceneObject& copy = *prefab->Instantiate();
     IPoolObject* poolObject = PoolObjectOf(copy);
     if (!poolObject) {
         const std::string name = copy.GetName();

@@ -23,7 +23,7 @@ void ActiveSkillSpawnExecutor::Execute(Orbek::Managers::Events::EventArgs* Args)
     Orbek::Managers::PoolingManager* pools = main ? main->PoolingManager() : nullptr;
     if (!caster || !pools) return;
     // A pool miss is logged by the pool; nothing is placed.
-    platform::SceneObject* placed = pools->GetGameObjectById(skill->SpawnAble, caster->transform().position());
+    platform::SceneObject* placed = pools->GetGameObjectById(skill->SpawnAble, caster->transform().position()).Get();
     SpawnTemp = placed;
     if (!placed) return;
     placed->transform().SetPosition(caster->transform().position());

@@ -100,7 +100,7 @@ void PlayerSkillExecuter::OnNewActiveSkillAdded(EventArgs*) {
                              "\" to; the skill is not cast");
         return;
     }
-    platform::SceneObject& instance = skill->AttackFXPrefab->Instantiate(*parent, false);
+    platform::SceneObject& instance = *skill->AttackFXPrefab->Instantiate(*parent, false);
     platform::Transform& placed = instance.transform();
     if (Named(*skill, "BULLET RAIN")) {
         placed.SetLocalPosition({0.0f, 0.0f, 30.0f});

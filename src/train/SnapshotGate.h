@@ -9,7 +9,8 @@ class Component;
 // The snapshot ("TrainPosX/Y/Z", "RailCount", the turret stations' keys, the skills) carries one
 // more key, "SnapshotLevel": the stored "Level" it was made in. A snapshot of another level (left
 // behind by a win whose next-level button was never pressed) is discarded at the first look from
-// the new level (with a warning unless it is the level just won), so a train position from another track never lands here.
+// the new level (with a warning unless it is the level just won), so a train position from another track never lands
+// here.
 //
 // Writes are refused from a level whose outcome is known (LevelOutcome) (the win already advanced "Level", so a
 // snapshot written now would be restored into the next level), and from a level that deleted its

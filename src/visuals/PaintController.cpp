@@ -23,7 +23,7 @@ void PaintController::Paint() {
     Orbek::Managers::PoolingManager* pools = main ? main->PoolingManager() : nullptr;
     if (!pools) return;
     const platform::Handle<PaintController> self(this);
-    platform::SceneObject* taken = pools->GetGameObjectById(PoolID::Paint);
+    platform::SceneObject* taken = pools->GetGameObjectById(PoolID::Paint).Get();
     if (!self || !taken) return;
     splash = taken;
     IncrementingProperty* damage = incrementingProperty.Get();

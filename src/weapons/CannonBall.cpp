@@ -53,7 +53,7 @@ void CannonBall::OnCollisionEnter(const platform::Collision&) {
     directDamageArgument.center = here;
     Explosion = platform::Handle<platform::ParticleSystem>{};
     if (auto* pools = WeaponHits::Pools()) {
-        if (platform::SceneObject* fx = pools->GetGameObjectById(PoolID::ExplosionParticle, here)) {
+        if (platform::SceneObject* fx = pools->GetGameObjectById(PoolID::ExplosionParticle, here).Get()) {
             Explosion = fx->GetComponent<platform::ParticleSystem>();
         }
     }

@@ -98,7 +98,8 @@ void FieldMine::explode() {
     const platform::Handle<FieldMine> self(*this);
     ExplosionFX = platform::Handle<platform::ParticleSystem>{};
     if (auto* pools = WeaponHits::Pools()) {
-        if (platform::SceneObject* fx = pools->GetGameObjectById(PoolID::ExplosionParticle, transform().position())) {
+        if (platform::SceneObject* fx =
+                pools->GetGameObjectById(PoolID::ExplosionParticle, transform().position()).Get()) {
             ExplosionFX = fx->GetComponent<platform::ParticleSystem>();
         }
     }

@@ -136,7 +136,7 @@ void FuseRocket::StartFusion() {
     const platform::Handle<FuseRocket> self(*this);
     temp = platform::Handle<platform::SceneObject>{};
     if (auto* pools = WeaponHits::Pools()) {
-        if (platform::SceneObject* boom = pools->GetGameObjectById(FusionExplosion, transform().position())) {
+        if (platform::SceneObject* boom = pools->GetGameObjectById(FusionExplosion, transform().position()).Get()) {
             temp = boom;
             if (auto* particles = boom->GetComponent<platform::ParticleSystem>()) particles->Play();
         }

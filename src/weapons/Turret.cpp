@@ -139,8 +139,9 @@ void Turret::fire() {
     TempBomb = platform::Handle<platform::SceneObject>{};
     platform::SceneObject* bullet = nullptr;
     if (auto* pools = WeaponHits::Pools()) {
-        bullet = pools->GetGameObjectById(PoolID::AutoBullet, muzzle->transform().position(),
-                                          muzzle->transform().rotation());
+        bullet =
+            pools->GetGameObjectById(PoolID::AutoBullet, muzzle->transform().position(), muzzle->transform().rotation())
+                .Get();
     }
     // The bullet's own callbacks ran inside the pool's hand-out; they may have taken anything away.
     if (!self) return;

@@ -15,6 +15,7 @@
 #include "platform/base/Random.h"
 #include "platform/loop/Time.h"
 #include "platform/navigation/NavMeshObstacle.h"
+#include "platform/objects/Report.h"
 #include "platform/physics/Physics.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "platform/tweens/Tweens.h"
@@ -162,7 +163,7 @@ bool TurretScripts::Shoot(int barrel, const glm::vec3& position, const glm::quat
     MainManager* main = MainManager::Existing();
     Orbek::Managers::PoolingManager* pools = main ? main->PoolingManager() : nullptr;
     platform::SceneObject* bullet =
-        pools ? pools->GetGameObjectById(PoolID::TurretBullet, position, rotation) : nullptr;
+        pools ? pools->GetGameObjectById(PoolID::TurretBullet, position, rotation).Get() : nullptr;
     if (!bullet) return false;
     if (detach) {
         bullet->transform().SetParent(nullptr, true);
@@ -178,10 +179,8 @@ void TurretScripts::AdditionalFire() {
     const NuzzleHolder* model = activenuzzle.Get();
     const int barrels = model ? model->BarrelCount() : 0;
     if (barrels <= 0) {
-        if (!reportedBarrels_) {
-            reportedBarrels_ = true;
-            platform::Log::Warning("TurretScripts " + gameObject().GetName() + ": the model in use has no barrel");
-        }
+        platform::ReportAboutOnce(reportedBarrels_, *this, platform::LogLevel::Warning,
+                                  "the model in use has no barrel");
         return;
     }
     if (counter < 0 || counter >= barrels) counter = 0;
@@ -223,7 +222,7 @@ void TurretScripts::OnUpdate() {
 void TurretScripts::SwitchMode(EventArgs* args) {
     auto* mode = dynamic_cast<BoolArgs*>(args);
     if (!mode) {
-        platform::Log::Warning("TurretScripts " + gameObject().GetName() + ": a turret-mode event without a BoolArgs");
+        platform::ReportAbout(*this, platform::LogLevel::Warning, "a turret-mode event without a BoolArgs");
         return;
     }
     if (mode->value) {
@@ -245,7 +244,7 @@ void TurretScripts::TriggerIn(EventArgs*) {
     Orbek::Strondel::InGameManager* igm = main ? main->IGM.Get() : nullptr;
     platform::SceneObject* player = igm ? igm->playerOBJ.Get() : nullptr;
     if (!player) {
-        platform::Log::Warning("TurretScripts " + gameObject().GetName() + ": no player to seat");
+        platform::ReportAbout(*this, platform::LogLevel::Warning, "no player to seat");
         return;
     }
     if (auto* obstacle = gameObject().GetComponent<platform::NavMeshObstacle>()) obstacle->SetEnabled(true);

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "framework/MainManager.h"
+#include "framework/events/EventManager.h"
 #include "platform/content/ContentLibrary.h"
+#include "pooling/PoolingManager.h"
 #include "support/TestWorld.h"
 
 using Orbek::Managers::MainManager;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "currency/CurrencyManager.h"
 #include "framework/InputManager.h"
 #include "framework/MainManager.h"
 #include "framework/events/EventRunner.h"
@@ -10,6 +11,8 @@
 #include "platform/services/SocialSdk.h"
 #include "services/HapticController.h"
 #include "services/RemoteConfigGetter.h"
+#include "services/SDKManager.h"
+#include "services/SettingsManager.h"
 #include "support/TestWorld.h"
 
 using Orbek::Managers::InputManager;

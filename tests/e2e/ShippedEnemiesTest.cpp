@@ -68,7 +68,7 @@ TEST(ShippedEnemies, InEveryLevelAnEnemyChasesAndHurtsThePlayerAndDiesIntoADeadP
             EXPECT_TRUE(volume->isTrigger);
 
             platform::SceneObject* shell =
-                main->PoolingManager()->GetGameObjectById(GameParameters::Instance()->BasicEnemyBase);
+                main->PoolingManager()->GetGameObjectById(GameParameters::Instance()->BasicEnemyBase).Get();
             ASSERT_NE(shell, nullptr);
             auto* enemy = shell->GetComponent<EnemyBase>();
             ASSERT_NE(enemy, nullptr);
@@ -111,8 +111,10 @@ TEST(ShippedEnemies, ShellsIgnoreEachOtherInPhysicsOnceALevelIsUp) {
         EXPECT_FALSE(platform::Physics::GetIgnoreLayerCollision(8, 8));
         world.engine().scenes().LoadSceneAsync("EmptyScene", platform::LoadSceneMode::Single);
         ASSERT_TRUE(StepUntil(world, [] { return MainManager::Existing() && MainManager::Existing()->IGM; }));
-        platform::SceneObject* shell =
-            MainManager::Existing()->PoolingManager()->GetGameObjectById(GameParameters::Instance()->BasicEnemyBase);
+        platform::SceneObject* shell = MainManager::Existing()
+                                           ->PoolingManager()
+                                           ->GetGameObjectById(GameParameters::Instance()->BasicEnemyBase)
+                                           .Get();
         ASSERT_NE(shell, nullptr);
         const int layer = shell->layer();
         EXPECT_EQ(layer, Orbek::Strondel::InGameManager::EnemyLayer);

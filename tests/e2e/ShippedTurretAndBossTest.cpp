@@ -29,7 +29,7 @@ TEST(ShippedTurretAndBoss, TheTurretHasAModelPerFireRateLevelAndEveryChapterABos
         testsupport::TestWorld world;
         platform::Template* turretTemplate = library.FindTemplate("weapons/MainTurret");
         ASSERT_NE(turretTemplate, nullptr);
-        platform::SceneObject& turretObject = turretTemplate->Instantiate(&world.scene());
+        platform::SceneObject& turretObject = *turretTemplate->Instantiate(&world.scene());
         auto* turret = turretObject.GetComponent<TurretScripts>();
         ASSERT_NE(turret, nullptr);
         IncrementingProperty* rate = turret->FireRate.Get();
@@ -50,7 +50,7 @@ TEST(ShippedTurretAndBoss, TheTurretHasAModelPerFireRateLevelAndEveryChapterABos
             ASSERT_TRUE(chapter);
             platform::Template* bossTemplate = chapter->LevelBoss.Get();
             ASSERT_NE(bossTemplate, nullptr) << chapter->GetName();
-            platform::SceneObject& boss = bossTemplate->Instantiate(&world.scene());
+            platform::SceneObject& boss = *bossTemplate->Instantiate(&world.scene());
             EXPECT_EQ(boss.tag(), "Boss");
             auto* base = boss.GetComponent<Orbek::Strondel::BossBase>();
             ASSERT_NE(base, nullptr) << chapter->GetName();

@@ -167,7 +167,7 @@ TEST(EnemyBase, TheLevelsEndPutsEveryEnemyAndModelAwayWithoutADeath) {
 
 TEST(EnemyBase, WithoutATargetTheEnemyTakesTheObjectTaggedPlayer) {
     enemytest::EnemyLevel level;
-    platform::SceneObject* shell = level.pools->GetGameObjectById(PoolID::EnemyBase);
+    platform::SceneObject* shell = level.pools->GetGameObjectById(PoolID::EnemyBase).Get();
     auto* enemy = shell->GetComponent<EnemyBase>();
     enemy->Set(&level.kind, nullptr, {4.0f, 0.0f, 4.0f});
     EXPECT_EQ(enemy->PlayerBase.Get(), level.player);

@@ -4,8 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "currency/CurrencyManager.h"
 #include "framework/AssetManager.h"
+#include "framework/EditorGameSettings.h"
 #include "framework/MainManager.h"
+#include "framework/ShopManager.h"
+#include "framework/events/EventManager.h"
+#include "levelflow/GameManager.h"
+#include "levelflow/MenuManager.h"
+#include "pooling/PoolingManager.h"
+#include "services/AudioManager.h"
+#include "services/SDKManager.h"
+#include "services/SettingsManager.h"
 #include "support/BootContent.h"
 #include "support/TestWorld.h"
 

@@ -21,6 +21,7 @@
 #include "play/ChapterSet.h"
 #include "play/ChapterWaveFormation.h"
 #include "play/GameParameters.h"
+#include "services/SettingsManager.h"
 #include "skills/IncrementingProperty.h"
 #include "support/TestWorld.h"
 

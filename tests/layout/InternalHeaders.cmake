@@ -1,5 +1,8 @@
-# Fails when a file outside the engine layer includes one of its internal headers. The engine's own
-# unit tests (tests/platform/) may, since they test the machinery itself.
+cmake_policy(SET CMP0057 NEW)
+# Fails when a file outside the engine layer includes one of its internal headers, or when a public
+# header of the layer pulls one in at any depth (then every file that includes the public header
+# does too). The engine's own unit tests (tests/platform/) may include internal headers, since they
+# test the machinery itself.
 file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/tests/*.h ${ROOT}/tests/*.cpp
      ${ROOT}/bench/*.h ${ROOT}/bench/*.cpp)
 set(offenders "")
@@ -12,8 +15,47 @@ foreach(file IN LISTS files)
     list(APPEND offenders "${file}: ${line}")
   endforeach()
 endforeach()
+
+# The engine headers a header includes directly, as paths under src/.
+function(direct_includes header out)
+  file(STRINGS ${ROOT}/src/${header} lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"platform/[^\"]+\"")
+  set(found "")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE ".*\"(platform/[^\"]+)\".*" "\\1" included "${line}")
+    if(EXISTS ${ROOT}/src/${included})
+      list(APPEND found ${included})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE public RELATIVE ${ROOT}/src ${ROOT}/src/platform/*.h)
+list(FILTER public EXCLUDE REGEX "/internal/")
+foreach(header IN LISTS public)
+  # Walks the includes breadth first, keeping the chain that led to each header for the message.
+  set(queue ${header})
+  set(seen ${header})
+  set(chain_${header} ${header})
+  while(queue)
+    list(POP_FRONT queue current)
+    direct_includes(${current} next)
+    foreach(included IN LISTS next)
+      if(included IN_LIST seen)
+        continue()
+      endif()
+      list(APPEND seen ${included})
+      set(chain_${included} "${chain_${current}} -> ${included}")
+      if(included MATCHES "/internal/")
+        list(APPEND offenders "src/${header} reaches an internal header: ${chain_${included}}")
+      else()
+        list(APPEND queue ${included})
+      endif()
+    endforeach()
+  endwhile()
+endforeach()
+
 if(offenders)
   list(JOIN offenders "\n  " text)
-  message(FATAL_ERROR "internal engine headers included outside src/platform/:\n  ${text}")
+  message(FATAL_ERROR "internal engine headers reach code outside src/platform/:\n  ${text}")
 endif()
-message(STATUS "no internal engine header is included outside src/platform/ (${ROOT})")
+message(STATUS "no internal engine header reaches code outside src/platform/ (${ROOT})")

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/EditorGameSettings.h"
 #include "framework/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/EventRunner.h"

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "currency/CurrencyElement.h"
+#include "currency/CurrencyManager.h"
 #include "currency/CurrencyUI.h"
+#include "framework/EditorGameSettings.h"
 #include "framework/MainManager.h"
 #include "framework/events/BoolArgs.h"
 #include "framework/events/EventManager.h"

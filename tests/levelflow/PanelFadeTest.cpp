@@ -4,6 +4,7 @@
 #include "framework/events/EventManager.h"
 #include "framework/events/Listener.h"
 #include "levelflow/LooneyToonsScript.h"
+#include "levelflow/MenuManager.h"
 #include "levelflow/PanelManager.h"
 #include "levelflow/PauseController.h"
 #include "platform/loop/Time.h"

@@ -129,7 +129,7 @@ TEST(ContentFlags, AuthoredObjectDescriptionsComeOutAsDocumented) {
         platform::ContentLibrary& library = content.Load();
         ASSERT_TRUE(content.check().ok()) << Listing(content.check());
         Probe::Journal().clear();
-        c.expect(library.FindTemplate("T")->Instantiate(&world.scene()));
+        c.expect(*library.FindTemplate("T")->Instantiate(&world.scene()));
     }
 }
 

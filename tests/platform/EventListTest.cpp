@@ -33,7 +33,7 @@ TEST(EventList, InvokesTheAuthoredCallsInOrderWithTheirArguments) {
         {"id": "chooser", "active": false}]}})");
     platform::ContentLibrary& library = content.Load();
     ASSERT_TRUE(content.check().ok());
-    SceneObject& panel = library.FindTemplate("Panel")->Instantiate();
+    SceneObject& panel = *library.FindTemplate("Panel")->Instantiate();
     Probe* button = panel.children()[0]->GetComponent<Probe>();
     Probe* other = panel.children()[1]->GetComponent<Probe>();
     SceneObject& chooser = *panel.children()[2];

@@ -218,11 +218,11 @@ TEST(HostileContent, NumbersAtTheEdgesOfTheirTypesAreRead) {
     EXPECT_NEAR(turn.w, 0.5f, 1e-6f) << "a quaternion near the top of the float range is normalised";
     EXPECT_NEAR(turn.x, 0.5f, 1e-6f);
 
-    auto& button = library.FindTemplate("Button")->Instantiate(&world.scene());
+    auto& button = *library.FindTemplate("Button")->Instantiate(&world.scene());
     auto* probe = button.GetComponent<contenttest::Probe>();
     probe->onClick.Invoke();
     EXPECT_EQ(probe->value, -2147483647 - 1);
-    auto& scaler = library.FindTemplate("Scaler")->Instantiate(&world.scene());
+    auto& scaler = *library.FindTemplate("Scaler")->Instantiate(&world.scene());
     auto* scaling = scaler.GetComponent<contenttest::Probe>();
     scaling->onClick.Invoke();
     EXPECT_FLOAT_EQ(scaling->scale, 3.4e38f);

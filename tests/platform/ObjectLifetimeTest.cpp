@@ -246,6 +246,76 @@ TEST(ObjectLifetime, AStaleHandleNeverResolvesToTheObjectThatReusesItsSlot) {
     }
 }
 
+namespace {
+
+enum class SelfDestroy { Object, BehaviourAlone, Parent };
+
+// Destroys its own object, itself alone, or its parent from its own OnUpdate, then looks at what
+// it still may: its fields, its object, its sibling. Its destructor says when its memory goes.
+class SelfDestroyer : public platform::Behaviour {
+public:
+    SelfDestroyer(SelfDestroy what, bool* freed, std::vector<std::string>* journal)
+        : what_(what), freed_(freed), journal_(journal) {}
+    ~SelfDestroyer() override { *freed_ = true; }
+    void OnDisable() override { journal_->push_back("disable"); }
+    void OnDestroy() override { journal_->push_back("destroy"); }
+    void OnUpdate() override {
+        if (!armed) return;
+        armed = false;
+        platform::Engine& engine = platform::Engine::Require();
+        switch (what_) {
+            case SelfDestroy::Object:
+                engine.DestroyImmediate(gameObject());
+                break;
+            case SelfDestroy::BehaviourAlone:
+                engine.DestroyImmediate(static_cast<platform::Component&>(*this));
+                break;
+            case SelfDestroy::Parent:
+                engine.DestroyImmediate(*gameObject().parent());
+                break;
+        }
+        journal_->push_back(std::string("after: freed ") + (*freed_ ? "yes" : "no") + ", handle " +
+                            (Handle<SelfDestroyer>(*this) ? "live" : "none") + ", object " + gameObject().GetName() +
+                            ", sibling " + (gameObject().GetComponent<Recorder>() ? "there" : "gone"));
+    }
+    bool armed = false;
+
+private:
+    SelfDestroy what_;
+    bool* freed_;
+    std::vector<std::string>* journal_;
+};
+
+}  // namespace
+
+TEST(ObjectLifetime, ABehaviourThatDestroysItsOwnTreeKeepsItsMemoryUntilItsCallbackReturns) {
+    for (const SelfDestroy what : {SelfDestroy::Object, SelfDestroy::BehaviourAlone, SelfDestroy::Parent}) {
+        SCOPED_TRACE(static_cast<int>(what));
+        std::vector<std::string> journal;
+        std::vector<std::string> siblingJournal;
+        bool freed = false;
+        TestWorld world;
+        SceneObject& parent = world.Make("Parent");
+        SceneObject& object = world.Make("Self", &parent);
+        object.AddComponent<Recorder>(&siblingJournal, "S");
+        SelfDestroyer& self = *object.AddComponent<SelfDestroyer>(what, &freed, &journal);
+        const Handle<SceneObject> objectHandle(object);
+        world.Step();
+        self.armed = true;
+        world.Step();
+
+        // The destroyed callbacks ran inside the call and every handle read none at once; the
+        // memory stayed for the rest of the callback and went as it returned.
+        const std::vector<std::string> expected = {
+            "disable", "destroy", std::string("after: freed no, handle none, object Self, sibling there")};
+        EXPECT_EQ(journal, expected);
+        EXPECT_TRUE(freed);
+        EXPECT_EQ(static_cast<bool>(objectHandle), what == SelfDestroy::BehaviourAlone);
+        world.Step(2);
+        EXPECT_FALSE(world.logs().Contains(platform::LogLevel::Error, "")) << world.logs().Text();
+    }
+}
+
 // A behaviour that never woke (its object was never active) gets no OnDestroy: nothing it would
 // take down was ever set up. Destroying a woken one that is inactive now sends OnDestroy alone.
 TEST(ObjectLifetime, ABehaviourThatNeverWokeGetsNoDestroyAndAnInactiveWokenOneGetsOnlyItsDestroy) {

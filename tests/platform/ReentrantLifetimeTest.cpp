@@ -23,13 +23,18 @@ using testsupport::TestWorld;
 // tree before lives on normally, and nothing is left half-alive.
 namespace {
 
-enum class When { Awake, Enable, Disable, Destroy, ParentChanged };
+enum class When { Awake, Enable, Disable, Destroy, ParentChanged, Update };
 enum class Act { DestroySelf, DestroyParent, AdoptNewChild, MoveOut, UnloadOwnScene };
-enum class Trigger { DestroyParent, DestroySelf, MoveUnderInactive, MoveUnderOutsider };
+enum class Trigger { DestroyParent, DestroySelf, MoveUnderInactive, MoveUnderOutsider, NextFrame };
 
 struct Stage {
     std::vector<std::string> journal;
     Handle<SceneObject> p, c, o, off, n;
+    bool armed = false;  // an update acts only once the trigger comes
+    // What C read of itself after its action, for the cases where it goes on.
+    bool actorHandleAfterAction = false;
+    std::string nameAfterAction;
+    std::size_t componentsAfterAction = 0;
 };
 
 class Recorder : public platform::Behaviour {
@@ -67,6 +72,9 @@ public:
         Maybe(When::Destroy);
     }
     void OnParentChanged() override { Maybe(When::ParentChanged); }
+    void OnUpdate() override {
+        if (stage_->armed) Maybe(When::Update);
+    }
 
 private:
     void Maybe(When when) {
@@ -97,7 +105,14 @@ private:
         }
         // Where the engine keeps the behaviour whose callback is running, it goes on after the call
         // as game code does (the sanitizers see it if it was freed).
-        if (kept) ++actions_;
+        if (kept) {
+            ++actions_;
+            // Its own object and that object's components are still there to read, though no
+            // handle to them resolves any more.
+            stage_->actorHandleAfterAction = static_cast<bool>(Handle<Actor>(*this));
+            stage_->nameAfterAction = gameObject().GetName() + "/" + tag_;
+            stage_->componentsAfterAction = gameObject().components().size();
+        }
     }
 
     When when_;
@@ -118,6 +133,9 @@ struct Case {
     // The action cannot free C under its own callback: C's destruction, or its tree's, is already
     // under way further up the stack and frees it when it completes.
     bool actorKept = false;
+    // C destroys its own tree from its own callback and goes on reading its fields and its
+    // object's components afterwards: the memory waits for the callback to return.
+    bool readsOn = false;
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -161,6 +179,7 @@ TEST_P(ReentrantLifetime, EveryObjectIsDestroyedOnceOrLivesOnNormally) {
     stage.off = off;
     world.Step();
 
+    stage.armed = true;
     switch (c.trigger) {
         case Trigger::DestroyParent:
             engine.DestroyImmediate(*stage.p);
@@ -174,6 +193,14 @@ TEST_P(ReentrantLifetime, EveryObjectIsDestroyedOnceOrLivesOnNormally) {
         case Trigger::MoveUnderOutsider:
             stage.c->transform().SetParent(&stage.o->transform());
             break;
+        case Trigger::NextFrame:
+            world.Step();
+            break;
+    }
+    if (c.readsOn) {
+        EXPECT_FALSE(stage.actorHandleAfterAction) << "its handles read none at once";
+        EXPECT_EQ(stage.nameAfterAction, "C/C");
+        EXPECT_EQ(stage.componentsAfterAction, 2u) << "its transform and itself";
     }
 
     const std::vector<std::pair<std::string, Handle<SceneObject>>> objects = {
@@ -333,5 +360,60 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              nullptr,
              false,
+             true},
+        // A behaviour that destroys its own tree from its own callback goes on with `this`.
+        Case{"UpdateDestroysItsOwnObjectAndReadsOn",
+             When::Update,
+             Act::DestroySelf,
+             Trigger::NextFrame,
+             {"P", "O", "Off"},
+             nullptr,
+             false,
+             true,
+             true},
+        Case{"UpdateDestroysItsParentAndReadsOn",
+             When::Update,
+             Act::DestroyParent,
+             Trigger::NextFrame,
+             {"O", "Off"},
+             nullptr,
+             false,
+             true,
+             true},
+        Case{"UpdateUnloadsItsSceneAndReadsOn",
+             When::Update,
+             Act::UnloadOwnScene,
+             Trigger::NextFrame,
+             {},
+             nullptr,
+             false,
+             true,
+             true},
+        Case{"DisableDestroysSelfWhileMovedUnderAnInactiveParentAndReadsOn",
+             When::Disable,
+             Act::DestroySelf,
+             Trigger::MoveUnderInactive,
+             {"P", "O", "Off"},
+             nullptr,
+             false,
+             true,
+             true},
+        Case{"ParentChangedDestroysTheNewParentAndReadsOn",
+             When::ParentChanged,
+             Act::DestroyParent,
+             Trigger::MoveUnderOutsider,
+             {"P", "Off"},
+             nullptr,
+             false,
+             true,
+             true},
+        Case{"ParentChangedUnloadsTheSceneAndReadsOn",
+             When::ParentChanged,
+             Act::UnloadOwnScene,
+             Trigger::MoveUnderOutsider,
+             {},
+             nullptr,
+             false,
+             true,
              true}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

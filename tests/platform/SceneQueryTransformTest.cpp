@@ -135,7 +135,7 @@ TEST(Transforms, InstantiatingUnderAScaledParentKeepsTheWorldScaleWhenAsked) {
     parent.transform().SetPosition({10, 0, 0});
     parent.transform().SetLocalScale({2, 2, 2});
 
-    SceneObject& kept = crate->Instantiate(parent.transform(), true);
+    SceneObject& kept = *crate->Instantiate(parent.transform(), true);
     EXPECT_EQ(kept.parent(), &parent);
     ExpectNear(kept.transform().lossyScale(), glm::vec3(3, 3, 3));
     ExpectNear(kept.transform().localScale(), glm::vec3(1.5f, 1.5f, 1.5f));
@@ -143,7 +143,7 @@ TEST(Transforms, InstantiatingUnderAScaledParentKeepsTheWorldScaleWhenAsked) {
     ExpectNear(kept.children()[0]->transform().lossyScale(), glm::vec3(3, 3, 3));
     ExpectNear(kept.children()[0]->transform().position(), glm::vec3(1, 3, 0));
 
-    SceneObject& local = crate->Instantiate(parent.transform(), false);
+    SceneObject& local = *crate->Instantiate(parent.transform(), false);
     ExpectNear(local.transform().localScale(), glm::vec3(3, 3, 3));
     ExpectNear(local.transform().lossyScale(), glm::vec3(6, 6, 6));
     ExpectNear(local.transform().position(), glm::vec3(12, 0, 0));

@@ -38,7 +38,7 @@ TEST(TemplateDepth, ATemplateThatInstantiatesItselfFromItsCallbackStopsWithAClea
         platform::ContentLibrary& library = content.Load();
         ASSERT_TRUE(content.check().ok());
 
-        SceneObject& first = library.FindTemplate("Echo")->Instantiate(&world.scene());
+        SceneObject& first = *library.FindTemplate("Echo")->Instantiate(&world.scene());
         EXPECT_EQ(first.GetName(), "Echo");
         const std::size_t made = CountNamed(world.scene(), "Echo");
         EXPECT_GT(made, 1u);

@@ -52,8 +52,8 @@ TEST(Template, InstancesAreDeepCopiesWhoseInternalReferencesPointAtTheCopies) {
     platform::Template* turret = library.FindTemplate("Turret");
     ASSERT_TRUE(turret);
 
-    SceneObject& a = turret->Instantiate(&world.scene());
-    SceneObject& b = turret->Instantiate(&world.scene());
+    SceneObject& a = *turret->Instantiate(&world.scene());
+    SceneObject& b = *turret->Instantiate(&world.scene());
     for (SceneObject* instance : {&a, &b}) {
         EXPECT_EQ(instance->GetName(), "Turret");
         EXPECT_EQ(instance->tag(), "Enemy");
@@ -86,27 +86,27 @@ TEST(Template, InstancesArePlacedAtAPoseOrUnderAParent) {
     SceneObject& holder = world.Make("Holder");
     holder.transform().SetPosition({10, 0, 0});
 
-    SceneObject& posed = turret->Instantiate(glm::vec3(5, 0, 5), platform::Math::Euler({0, 0, 0}));
+    SceneObject& posed = *turret->Instantiate(glm::vec3(5, 0, 5), platform::Math::Euler({0, 0, 0}));
     EXPECT_EQ(posed.transform().position(), glm::vec3(5, 0, 5));
     EXPECT_NEAR(glm::dot(posed.transform().rotation(), glm::quat(1, 0, 0, 0)), 1.0f, 1e-5f);
 
-    SceneObject& local = turret->Instantiate(holder.transform());
+    SceneObject& local = *turret->Instantiate(holder.transform());
     EXPECT_EQ(local.parent(), &holder);
     EXPECT_EQ(local.transform().localPosition(), glm::vec3(1, 2, 3)) << "the authored pose is local to the parent";
     EXPECT_EQ(local.transform().position(), glm::vec3(11, 2, 3));
 
-    SceneObject& world_ = turret->Instantiate(holder.transform(), true);
+    SceneObject& world_ = *turret->Instantiate(holder.transform(), true);
     EXPECT_EQ(world_.parent(), &holder);
     EXPECT_EQ(world_.transform().position(), glm::vec3(1, 2, 3));
 
-    SceneObject& both = turret->Instantiate(glm::vec3(0, 7, 0), glm::quat(1, 0, 0, 0), &holder.transform());
+    SceneObject& both = *turret->Instantiate(glm::vec3(0, 7, 0), glm::quat(1, 0, 0, 0), &holder.transform());
     EXPECT_EQ(both.parent(), &holder);
     EXPECT_EQ(both.transform().position(), glm::vec3(0, 7, 0));
 
     // Placed at a world pose under a scaled parent, the instance keeps its own size in the world.
     SceneObject& scaled = world.Make("Scaled");
     scaled.transform().SetLocalScale({2, 4, 0.5f});
-    SceneObject& kept = turret->Instantiate(glm::vec3(3, 0, 0), glm::quat(1, 0, 0, 0), &scaled.transform());
+    SceneObject& kept = *turret->Instantiate(glm::vec3(3, 0, 0), glm::quat(1, 0, 0, 0), &scaled.transform());
     const glm::vec3 size = kept.transform().lossyScale();
     EXPECT_NEAR(size.x, 2.0f, 1e-5f) << "its authored scale, in the world";
     EXPECT_NEAR(size.y, 2.0f, 1e-5f);
@@ -122,7 +122,7 @@ TEST(Template, AnActiveTemplateRunsCreatedAndEnabledInsideInstantiateAnInactiveO
     auto& journal = Probe::Journal();
 
     journal.clear();
-    SceneObject& turret = library.FindTemplate("Turret")->Instantiate();
+    SceneObject& turret = *library.FindTemplate("Turret")->Instantiate();
     EXPECT_EQ(journal, (std::vector<std::string>{"root.create", "root.enable", "muzzle.create", "muzzle.enable"}))
         << "fields are set before the first callback: each probe already knows its label";
     EXPECT_TRUE(turret.activeInHierarchy());
@@ -130,7 +130,7 @@ TEST(Template, AnActiveTemplateRunsCreatedAndEnabledInsideInstantiateAnInactiveO
     EXPECT_EQ(journal.back(), "muzzle.start");
 
     journal.clear();
-    SceneObject& sleeper = library.FindTemplate("Sleeper")->Instantiate();
+    SceneObject& sleeper = *library.FindTemplate("Sleeper")->Instantiate();
     EXPECT_FALSE(sleeper.activeSelf());
     EXPECT_TRUE(sleeper.children()[0]->activeSelf()) << "children keep their own authored flags";
     EXPECT_TRUE(journal.empty());
@@ -148,6 +148,6 @@ TEST(Template, InstantiatingAgainReadsNoFile) {
     WriteTurretContent(content);
     platform::Template* turret = content.Load().FindTemplate("Turret");
     std::filesystem::remove_all(content.root());
-    SceneObject& copy = turret->Instantiate();
+    SceneObject& copy = *turret->Instantiate();
     EXPECT_EQ(copy.GetComponent<Probe>()->label, "root");
 }

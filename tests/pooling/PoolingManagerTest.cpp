@@ -76,7 +76,7 @@ TEST(PoolingManager, HandsOutThePrefilledCopiesPlacedAndActiveThenGrows) {
     EXPECT_EQ(w.pools->QueuedCount(PoolID::Currency), 3u);
     std::vector<platform::SceneObject*> taken;
     for (int i = 0; i < 3; ++i) {
-        platform::SceneObject* o = w.pools->GetGameObjectById(PoolID::Currency, glm::vec3(i, 0, 0));
+        platform::SceneObject* o = w.pools->GetGameObjectById(PoolID::Currency, glm::vec3(i, 0, 0)).Get();
         ASSERT_NE(o, nullptr);
         EXPECT_TRUE(o->activeInHierarchy());
         EXPECT_FLOAT_EQ(o->transform().position().x, static_cast<float>(i));
@@ -84,7 +84,7 @@ TEST(PoolingManager, HandsOutThePrefilledCopiesPlacedAndActiveThenGrows) {
         taken.push_back(o);
     }
     EXPECT_EQ(w.pools->QueuedCount(PoolID::Currency), 0u);
-    platform::SceneObject* fourth = w.pools->GetGameObjectById(PoolID::Currency, glm::vec3(9, 0, 0));
+    platform::SceneObject* fourth = w.pools->GetGameObjectById(PoolID::Currency, glm::vec3(9, 0, 0)).Get();
     ASSERT_NE(fourth, nullptr);
     EXPECT_TRUE(std::find(taken.begin(), taken.end(), fourth) == taken.end()) << "a new copy";
     EXPECT_EQ(fourth->GetComponent<PoolElement>()->poolId, PoolID::Currency);
@@ -94,18 +94,18 @@ TEST(PoolingManager, HandsOutThePrefilledCopiesPlacedAndActiveThenGrows) {
     taken[1]->SetActive(false);
     taken[0]->SetActive(false);
     EXPECT_EQ(w.pools->QueuedCount(PoolID::Currency), 2u);
-    EXPECT_EQ(w.pools->GetGameObjectById(PoolID::Currency), taken[1]);
+    EXPECT_EQ(w.pools->GetGameObjectById(PoolID::Currency).Get(), taken[1]);
 }
 
 TEST(PoolingManager, APoolThatCannotGrowHandsOutNothing) {
     PoolWorld w;
-    EXPECT_EQ(w.pools->GetGameObjectById(PoolID::BulletImpact), nullptr);
+    EXPECT_EQ(w.pools->GetGameObjectById(PoolID::BulletImpact).Get(), nullptr);
     EXPECT_TRUE(w.world->logs().Contains(platform::LogLevel::Error, "BulletImpact"));
 }
 
 TEST(PoolingManager, QueuedObjectsAreNeverHandedOutTwiceOrAfterDestruction) {
     PoolWorld w;
-    platform::SceneObject* a = w.pools->GetGameObjectById(PoolID::Currency);
+    platform::SceneObject* a = w.pools->GetGameObjectById(PoolID::Currency).Get();
     // Given back as it is, then deactivated: queued once.
     w.pools->GoBackToPool(*a);
     a->SetActive(false);
@@ -113,7 +113,7 @@ TEST(PoolingManager, QueuedObjectsAreNeverHandedOutTwiceOrAfterDestruction) {
     // A destroyed queued copy is skipped.
     platform::SceneObject* head = w.pools->objectPools[PoolID::Currency].front().Get();
     w.world->engine().DestroyImmediate(*head);
-    platform::SceneObject* next = w.pools->GetGameObjectById(PoolID::Currency);
+    platform::SceneObject* next = w.pools->GetGameObjectById(PoolID::Currency).Get();
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next, head);
     EXPECT_TRUE(next->activeSelf());
@@ -121,7 +121,7 @@ TEST(PoolingManager, QueuedObjectsAreNeverHandedOutTwiceOrAfterDestruction) {
 
 TEST(PoolingManager, AutoDisabledCrateIsCollectableAfterAQuarterSecondAndComesBackAfterItsLifetime) {
     PoolWorld w;
-    platform::SceneObject* crate = w.pools->GetGameObjectById(PoolID::EnemyBase);
+    platform::SceneObject* crate = w.pools->GetGameObjectById(PoolID::EnemyBase).Get();
     ASSERT_NE(crate, nullptr);
     PoolElement* element = crate->GetComponent<PoolElement>();
     EXPECT_FALSE(element->CanCollect);
@@ -138,7 +138,7 @@ TEST(PoolingManager, AutoDisabledCrateIsCollectableAfterAQuarterSecondAndComesBa
     EXPECT_EQ(w.pools->QueuedCount(PoolID::EnemyBase), 1u);
 
     // Picked up: the pending deactivation is cancelled.
-    crate = w.pools->GetGameObjectById(PoolID::EnemyBase);
+    crate = w.pools->GetGameObjectById(PoolID::EnemyBase).Get();
     crate->GetComponent<PoolElement>()->CancelDisable();
     w.world->Advance(3.0);
     EXPECT_TRUE(crate->activeSelf());
@@ -148,9 +148,9 @@ TEST(PoolingManager, AutoDisabledCrateIsCollectableAfterAQuarterSecondAndComesBa
 TEST(PoolingManager, LevelEndPullsEverythingBackUnderThePoolParentAndDeactivatesIt) {
     PoolWorld w;
     platform::SceneObject& enemy = w.world->Make("Enemy");
-    platform::SceneObject* bullet = w.pools->GetGameObjectById(PoolID::Currency);
+    platform::SceneObject* bullet = w.pools->GetGameObjectById(PoolID::Currency).Get();
     bullet->transform().SetParent(&enemy.transform());
-    platform::SceneObject* stay = w.pools->GetGameObjectById(PoolID::EnemyMini);
+    platform::SceneObject* stay = w.pools->GetGameObjectById(PoolID::EnemyMini).Get();
     EXPECT_EQ(w.pools->parentsChangedPoolObjects.size(), 1u);
 
     w.main->eventManager->InvokeEvent(EventTypes::LevelFinish, nullptr);
@@ -163,7 +163,7 @@ TEST(PoolingManager, LevelEndPullsEverythingBackUnderThePoolParentAndDeactivates
 
     // The enemy's level ends; the bullet survives it.
     w.world->engine().DestroyImmediate(enemy);
-    EXPECT_NE(w.pools->GetGameObjectById(PoolID::Currency), nullptr);
+    EXPECT_NE(w.pools->GetGameObjectById(PoolID::Currency).Get(), nullptr);
 }
 
 TEST(PoolingManager, PrefilledCopiesWaitInactiveEachOnceInItsOwnPoolWithNothingPending) {
@@ -192,7 +192,7 @@ TEST(PoolingManager, PrefilledCopiesWaitInactiveEachOnceInItsOwnPoolWithNothingP
 TEST(PoolingManager, ACopyTakenSoonAfterStartUpLivesItsWholeLifetime) {
     PoolWorld w;
     w.world->Advance(1.0);
-    platform::SceneObject* crate = w.pools->GetGameObjectById(PoolID::EnemyBase);
+    platform::SceneObject* crate = w.pools->GetGameObjectById(PoolID::EnemyBase).Get();
     ASSERT_NE(crate, nullptr);
     w.world->Advance(1.5);
     EXPECT_TRUE(crate->activeSelf()) << "taken at 1 s with a 2 s lifetime, still out at 2.5 s";
@@ -205,11 +205,11 @@ TEST(PoolingManager, ATemplateAuthoredToComeBackFillsItsOwnPoolAndNoOther) {
     PoolWorld w(true);
     EXPECT_EQ(w.pools->QueuedCount(PoolID::EnemyDeadPieces), 2u);
     for (int i = 0; i < 4; ++i) {
-        platform::SceneObject* o = w.pools->GetGameObjectById(PoolID::Currency);
+        platform::SceneObject* o = w.pools->GetGameObjectById(PoolID::Currency).Get();
         ASSERT_NE(o, nullptr);
         EXPECT_EQ(o->GetName(), "Bullet") << "request " << i;
     }
-    platform::SceneObject* enemy = w.pools->GetGameObjectById(PoolID::EnemyDeadPieces);
+    platform::SceneObject* enemy = w.pools->GetGameObjectById(PoolID::EnemyDeadPieces).Get();
     ASSERT_NE(enemy, nullptr);
     EXPECT_EQ(enemy->GetName(), "Enemy");
     enemy->SetActive(false);

@@ -104,7 +104,7 @@ TEST(ScriptableObjectPool, GivingBackToAFullPoolDropsTheCopy) {
 
 TEST(ScriptableObjectPool, DummyObjectDisabledBeforeAnyFetchDoesNothing) {
     PoolFixture f(0, 2, "DummyPoolObject");
-    platform::SceneObject& loose = f.content.library().FindTemplate("Pooled")->Instantiate();
+    platform::SceneObject& loose = *f.content.library().FindTemplate("Pooled")->Instantiate();
     loose.SetActive(false);
     EXPECT_EQ(f.world->logs().CountLevel(platform::LogLevel::Error), 0u);
 }

@@ -132,7 +132,7 @@ struct TestLevel {
     // A shell from its pool, set up as the kind at `position` chasing `target` (the player when
     // null) and activated as spawners do, unless setting it up took it away.
     Orbek::Strondel::EnemyBase* SpawnShell(const glm::vec3& position, platform::SceneObject* target = nullptr) {
-        platform::SceneObject* shell = pools->GetGameObjectById(PoolID::EnemyBase);
+        platform::SceneObject* shell = pools->GetGameObjectById(PoolID::EnemyBase).Get();
         if (!shell) return nullptr;
         auto* enemy = shell->GetComponent<Orbek::Strondel::EnemyBase>();
         enemy->Set(&kind, target ? target : player, position);

@@ -15,7 +15,7 @@ const char* kShield = R"({"name": "Shield", "active": false, "components": [{"ty
                  {"id": "fx3", "name": "Fx3", "active": false}]})";
 
 EnergyShield& TakeShield(WeaponLevel& level, const glm::vec3& at) {
-    platform::SceneObject* o = level.pools->GetGameObjectById(PoolID::EnergyShield, at);
+    platform::SceneObject* o = level.pools->GetGameObjectById(PoolID::EnergyShield, at).Get();
     return *o->GetComponent<EnergyShield>();
 }
 

@@ -304,7 +304,8 @@ TEST(TurretProjectile, ItHitsTheFirstEnemyOrBossOnceAndOtherwiseGoesAfterTwoSeco
     TurretLevel rig;
     Orbek::Managers::PoolingManager* pools = rig.level.pools;
     auto fire = [&](glm::vec3 from) {
-        platform::SceneObject* bullet = pools->GetGameObjectById(PoolID::TurretBullet, from, glm::quat(1, 0, 0, 0));
+        platform::SceneObject* bullet =
+            pools->GetGameObjectById(PoolID::TurretBullet, from, glm::quat(1, 0, 0, 0)).Get();
         return bullet;
     };
     // Nothing in the way: gone after 2 s, flown 15 units a second.

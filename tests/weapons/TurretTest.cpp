@@ -137,7 +137,7 @@ TEST(Turret, APlacedTurretGrowsLivesItsDurationAndShrinksBackIntoItsPool) {
         "components": [{"type": "PoolElement"}, {"type": "Turret", "fields": {"Activate": true}}]})";
     WeaponLevel level(weapontest::Templates{{"Turret", kPlaced}});
     SpawnSkill skill;
-    platform::SceneObject* o = level.pools->GetGameObjectById(PoolID::Turret, glm::vec3(3.0f, 0.0f, 0.0f));
+    platform::SceneObject* o = level.pools->GetGameObjectById(PoolID::Turret, glm::vec3(3.0f, 0.0f, 0.0f)).Get();
     auto* turret = o->GetComponent<Turret>();
     auto record = Record(skill, 5.0f, 6.0f, 2.0f);
     turret->SetArgs(&record);
@@ -151,13 +151,13 @@ TEST(Turret, APlacedTurretGrowsLivesItsDurationAndShrinksBackIntoItsPool) {
     EXPECT_EQ(level.pools->QueuedCount(PoolID::Turret), 2u);
 
     // Placed again mid-way through a second life and taken back: the old end never reaches it.
-    o = level.pools->GetGameObjectById(PoolID::Turret, glm::vec3(3.0f, 0.0f, 0.0f));
+    o = level.pools->GetGameObjectById(PoolID::Turret, glm::vec3(3.0f, 0.0f, 0.0f)).Get();
     turret = o->GetComponent<Turret>();
     turret->SetArgs(&record);
     level.Run(1.0f);
     o->SetActive(false);
-    o = level.pools->GetGameObjectById(PoolID::Turret, glm::vec3(3.0f, 0.0f, 0.0f));
-    platform::SceneObject* second = level.pools->GetGameObjectById(PoolID::Turret, glm::vec3(3.0f, 0.0f, 0.0f));
+    o = level.pools->GetGameObjectById(PoolID::Turret, glm::vec3(3.0f, 0.0f, 0.0f)).Get();
+    platform::SceneObject* second = level.pools->GetGameObjectById(PoolID::Turret, glm::vec3(3.0f, 0.0f, 0.0f)).Get();
     for (platform::SceneObject* t : {o, second}) t->GetComponent<Turret>()->SetArgs(&record);
     level.Run(1.5f);
     EXPECT_TRUE(o->activeSelf());

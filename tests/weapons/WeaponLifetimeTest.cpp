@@ -29,7 +29,7 @@ const weapontest::Templates kWeapons = {
 
 template <class T>
 T& Place(WeaponLevel& level, PoolID id, const glm::vec3& at, ActiveSkillSpawnEventArgs& record) {
-    platform::SceneObject* o = level.pools->GetGameObjectById(id, at);
+    platform::SceneObject* o = level.pools->GetGameObjectById(id, at).Get();
     T& weapon = *o->GetComponent<T>();
     weapon.SetArgs(&record);
     return weapon;

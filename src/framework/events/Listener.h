@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "platform/objects/CallbackScope.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/ObjectId.h"
 #include "platform/objects/ObjectRegistry.h"
@@ -82,7 +83,12 @@ public:
         return listener;
     }
 
-    void operator()(EventArgs* args) const { thunk_(object_, args); }
+    // The listener's own object stays in memory while it handles the event, as in any of its
+    // callbacks.
+    void operator()(EventArgs* args) const {
+        const platform::CallbackScope scope(owner_.IsNone() ? nullptr : platform::ObjectRegistry::Resolve(owner_));
+        thunk_(object_, args);
+    }
 
     bool IsEmpty() const { return thunk_ == nullptr; }
     // False once the engine object it is bound to has been destroyed; plain objects and free

@@ -5,8 +5,11 @@
 // in Debug and sanitizer builds, where a failure names the condition and stops the process; compiled
 // out of Release builds (NDEBUG), where it costs nothing and evaluates nothing.
 //
-// Failures of game code and content are not assertions: they are exceptions, caught and logged at
-// the containment point around the callback that raised them.
+// Three kinds of failure, three answers. Bad content or data met by game code is logged and the
+// game goes on (platform/objects/Report.h: "Type name: message", once where a frame would repeat
+// it). Misuse of an engine operation is a PlatformError, contained and logged at the containment
+// point around the callback that made it. A broken invariant of the engine itself is this
+// assertion.
 #ifdef NDEBUG
 #define STRONDEL_ASSERT(condition) static_cast<void>(sizeof(!(condition)))
 #else

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/content/internal/ContentReader.h"
-#include "platform/content/internal/JsonView.h"
+#include "platform/content/ContentReader.h"
+#include "platform/content/JsonView.h"
 #include "platform/reflection/FieldCodec.h"
 
 namespace platform {

@@ -8,6 +8,7 @@
 #include "platform/base/Random.h"
 #include "platform/loop/Time.h"
 #include "platform/loop/internal/EngineSystems.h"
+#include "platform/loop/internal/LiveSet.h"
 #include "platform/objects/Behaviour.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/SceneObject.h"
@@ -18,6 +19,12 @@
 namespace platform {
 
 Engine* Engine::current_ = nullptr;
+
+struct Engine::Held {
+    std::unique_ptr<SceneObject> tree;
+    std::unique_ptr<Component> component;
+    SceneObject* owner = nullptr;  // the held component's object, kept by a hold of its own
+};
 
 namespace {
 constexpr double kTimeEpsilon = 1e-9;
@@ -50,14 +57,25 @@ Engine::CurrentMark::CurrentMark(Engine* engine) {
 }
 
 Engine::Engine(EngineConfig config)
-    : currentMark_(this), systems_(std::make_unique<EngineSystems>()), config_(config), scenes_(*this) {
+    : currentMark_(this),
+      systems_(std::make_unique<EngineSystems>()),
+      config_(config),
+      scenes_(*this),
+      live_(std::make_unique<LiveSet>()) {
     Time::state_ = Time::State{};
     Random::Seed(config_.seed);
     for (auto reset : RunResets()) reset();
     lastFrame_ = std::chrono::steady_clock::now();
 }
 
-Engine::~Engine() { Shutdown(); }
+std::size_t Engine::LiveBehaviourCount() const { return live_->Count(); }
+
+Engine::~Engine() {
+    Shutdown();
+    // No callback runs any more: what is still held goes now, while the systems are there.
+    held_.clear();
+    anyHeld_ = false;
+}
 
 bool Engine::AddRunReset(void (*reset)()) {
     auto& list = RunResets();
@@ -230,7 +248,7 @@ void Engine::RunFrame() {
         // After every other callback: a destroy waits until the whole frame is done with the object.
         Mark(FrameStep::Destroys);
         ApplyPendingDestroys();
-        live_.Compact();
+        live_->Compact();
         // Last, so the frame's writes are committed together.
         Mark(FrameStep::PrefsFlush);
         FlushPreferences();
@@ -272,8 +290,8 @@ void Engine::RunFixedSteps() {
 template <class Callback>
 void Engine::RunFramePass(FrameStep step, unsigned callback, const char* what, Callback callbackOf) {
     Mark(step);
-    live_.Pass(callback,
-               [what, &callbackOf](Behaviour& b) { Contain(&b, what, [&b, &callbackOf] { callbackOf(b); }); });
+    live_->Pass(callback,
+                [what, &callbackOf](Behaviour& b) { Contain(&b, what, [&b, &callbackOf] { callbackOf(b); }); });
 }
 
 void Engine::FlushPreferences() {
@@ -283,7 +301,7 @@ void Engine::FlushPreferences() {
 template <class F>
 void Engine::BroadcastToLive(const char* what, F&& call) {
     ScratchIds ids;
-    live_.CollectIds(*ids);
+    live_->CollectIds(*ids);
     for (ObjectId id : *ids) {
         if (auto* b = ObjectRegistry::ResolveAs<Behaviour>(id)) Contain(b, what, [b, &call] { call(*b); });
     }
@@ -299,7 +317,7 @@ void Engine::RunPendingStarts() {
             auto* b = ObjectRegistry::ResolveAs<Behaviour>(scratchIds_[i]);
             if (!b || b->started_ || !b->live_) continue;  // a dormant one is queued again when it goes live
             b->started_ = true;
-            live_.MarkStarted(*b);
+            live_->MarkStarted(*b);
             Contain(b, "OnStart", [b] { b->OnStart(); });
         }
         scratchIds_.clear();
@@ -307,11 +325,11 @@ void Engine::RunPendingStarts() {
 }
 
 void Engine::GoLive(Behaviour& b) {
-    live_.GoLive(b);
+    live_->GoLive(b);
     if (!b.started_) pendingStart_.push_back(b.Id());
 }
 
-void Engine::GoDormant(Behaviour& b) { live_.GoDormant(b); }
+void Engine::GoDormant(Behaviour& b) { live_->GoDormant(b); }
 
 void Engine::RefreshBehaviour(Behaviour& behaviour) {
     Handle<Behaviour> handle(behaviour);
@@ -486,8 +504,80 @@ void Engine::FreeDestroyed(SceneObject& root) {
             scenes_.AdoptOrphan(o->DetachFromOwner());
         }
     }
-    std::unique_ptr<SceneObject> owned = root.DetachFromOwner();
-    owned.reset();
+    FreeOrHold(root.DetachFromOwner());
+}
+
+bool Engine::CallbacksRunningOn(const SceneObject& object) {
+    if (object.callbackDepth_ > 0) return true;
+    for (const auto& c : object.components_) {
+        if (c->callbackDepth_ > 0) return true;
+    }
+    return false;
+}
+
+bool Engine::Busy(const SceneObject& tree) {
+    if (tree.holds_ > 0 || CallbacksRunningOn(tree)) return true;
+    for (const auto& child : tree.children_) {
+        if (Busy(*child)) return true;
+    }
+    return false;
+}
+
+void Engine::Unregister(SceneObject& tree) {
+    for (const auto& c : tree.components_) {
+        if (Behaviour* b = c->AsBehaviour()) OnBehaviourDestroyed(*b);
+        ObjectRegistry::Unregister(c->Id());
+    }
+    for (const auto& child : tree.children_) Unregister(*child);
+    ObjectRegistry::Unregister(tree.Id());
+}
+
+void Engine::FreeOrHold(std::unique_ptr<SceneObject> owned) {
+    if (!owned) return;
+    if (!Busy(*owned)) return;  // freed here, as `owned` goes
+    // A callback of the tree is still running: it may go on using its own fields and its
+    // object's components, so only the names go now.
+    owned->RefreshPlace(nullptr, true);
+    Unregister(*owned);
+    held_.push_back(Held{std::move(owned), nullptr, nullptr});
+    anyHeld_ = true;
+}
+
+void Engine::FreeOrHold(std::unique_ptr<Component> owned) {
+    if (!owned) return;
+    SceneObject* owner = owned->owner_;
+    if (owned->callbackDepth_ == 0 && !(owner && CallbacksRunningOn(*owner))) return;
+    if (Behaviour* b = owned->AsBehaviour()) OnBehaviourDestroyed(*b);
+    ObjectRegistry::Unregister(owned->Id());
+    // Its object stays in memory at least as long, for the component's own gameObject().
+    if (owner) ++owner->holds_;
+    held_.push_back(Held{nullptr, std::move(owned), owner});
+    anyHeld_ = true;
+}
+
+void Engine::ReleaseHeld() {
+    if (releasingHeld_) return;
+    releasingHeld_ = true;
+    // Freeing a component lets its object go, so repeat until a pass frees nothing.
+    for (bool freed = true; freed;) {
+        freed = false;
+        for (std::size_t i = 0; i < held_.size(); ++i) {
+            const Held& h = held_[i];
+            const bool busy =
+                h.tree ? Busy(*h.tree) : h.component->callbackDepth_ > 0 || (h.owner && CallbacksRunningOn(*h.owner));
+            if (busy) continue;
+            Held gone = std::move(held_[i]);
+            held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(i));
+            SceneObject* owner = gone.owner;
+            gone.component.reset();
+            gone.tree.reset();
+            if (owner) --owner->holds_;
+            freed = true;
+            break;
+        }
+    }
+    anyHeld_ = !held_.empty();
+    releasingHeld_ = false;
 }
 
 void Engine::DestroyImmediate(Component& component) {
@@ -506,7 +596,10 @@ void Engine::DestroyImmediate(Component& component) {
     if (!still || !still->owner_) return;
     auto& list = still->owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [still](const auto& c) { return c.get() == still; });
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return;
+    std::unique_ptr<Component> owned = std::move(*it);
+    list.erase(it);
+    FreeOrHold(std::move(owned));
 }
 
 // ---- application events ----
@@ -536,7 +629,7 @@ void Engine::Shutdown() {
     routines_.StopAll();
     timers_.Clear();
     pendingStart_.clear();
-    live_.Clear();
+    live_->Clear();
     for (auto& list : hooks_) list.clear();
     shutDown_ = true;
 }

@@ -13,7 +13,7 @@
 
 #include "platform/loop/RoutineScheduler.h"
 #include "platform/loop/TimerQueue.h"
-#include "platform/loop/internal/LiveSet.h"
+#include "platform/objects/CallbackScope.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/ObjectId.h"
 #include "platform/scenes/SceneManager.h"
@@ -26,6 +26,7 @@ class ObjectTree;
 class SceneObject;
 
 class EngineSystems;
+class LiveSet;
 
 // Where the application plugs into a frame: its renderer draws at the render step.
 enum class FramePhase { Render, Count };
@@ -90,7 +91,17 @@ struct EngineConfig {
 // point of its own: a fault in one is logged and the frame goes on.
 //
 // Callbacks re-enter the engine: any callback may destroy, re-parent, deactivate or create
-// anything, stop routines and start scene operations. The rule that keeps the engine sound: no
+// anything, stop routines and start scene operations.
+//
+// `this` stays valid while its own callback runs. A destroy of an object (or a component) while a
+// callback of that object or of one of its components is running, anywhere up the stack, still
+// runs the disabled and destroyed callbacks at once, and every handle to the tree reads none at
+// once; but the memory of the object, its children and its components is kept until the
+// outermost such callback has returned. So a method may go on using its own fields and its own
+// object's components after a call that destroyed them; it re-checks a handle only where going
+// on would be wrong in the game's terms. The same holds for a component destroyed alone.
+//
+// The rule that keeps the engine sound: no
 // engine code uses a raw pointer or reference to an object, component, routine frame, scene or
 // container after a callback returns. It holds a handle or an id and checks it again; a
 // containment point takes what its log line needs (the target's id and type) before the call, so
@@ -163,7 +174,7 @@ public:
     bool QuitRequested() const { return quitRequested_; }
     void RequestQuit() { quitRequested_ = true; }
 
-    std::size_t LiveBehaviourCount() const { return live_.Count(); }
+    std::size_t LiveBehaviourCount() const;
 
     // Runs `call` inside a containment point: anything it throws is logged as an error naming the
     // target and `what`, and goes no further. The target's id and type are taken before the call,
@@ -173,6 +184,7 @@ public:
     static void Contain(const Object* target, const char* what, F&& call) {
         const ObjectId id = target ? target->Id() : ObjectId{};
         const std::type_info* type = target ? &typeid(*target) : nullptr;
+        const CallbackScope scope(target);
         try {
             call();
         } catch (const std::exception& e) {
@@ -183,9 +195,13 @@ public:
     }
 
 private:
+    // A destroyed tree (or component) whose memory waits for its running callbacks to return.
+    struct Held;
+
     // The engine classes that drive activation, scene loads and behaviour life through the calls
     // below; game code never calls them.
     friend class Behaviour;
+    friend class CallbackScope;
     friend class ObjectTree;
     friend class SceneManager;
     friend class SceneObject;
@@ -230,6 +246,14 @@ private:
     void SendOnDestroy(Behaviour& behaviour);
     void SendDestroyCallbacks(ObjectId root);
     void FreeDestroyed(SceneObject& root);
+    // Frees `owned` now, or keeps it while a callback of it is running; either way no handle to
+    // any of it resolves once this returns.
+    void FreeOrHold(std::unique_ptr<SceneObject> owned);
+    void FreeOrHold(std::unique_ptr<Component> owned);
+    void ReleaseHeld();
+    void Unregister(SceneObject& tree);
+    static bool CallbacksRunningOn(const SceneObject& object);
+    static bool Busy(const SceneObject& tree);
     // Pre-order; the subtrees of nested destructions further up the stack are theirs, and skipped.
     template <class F>
     static void ForEachInDestruction(SceneObject& root, F&& visit);
@@ -247,11 +271,15 @@ private:
     };
     CurrentMark currentMark_;
     std::unique_ptr<EngineSystems> systems_;
+    // After systems_, so what is still held at the end leaves its systems before they go.
+    std::vector<Held> held_;
+    bool anyHeld_ = false;
+    bool releasingHeld_ = false;
     EngineConfig config_;
     SceneManager scenes_;
     TimerQueue timers_;
     RoutineScheduler routines_;
-    LiveSet live_;
+    std::unique_ptr<LiveSet> live_;
     std::vector<ObjectId> pendingStart_;
     std::vector<ObjectId> pendingDestroy_;
     std::array<std::vector<std::function<void()>>, static_cast<std::size_t>(FramePhase::Count)> hooks_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/objects/ObjectId.h"
@@ -35,8 +36,14 @@ protected:
     explicit Object(std::string name);
 
 private:
+    friend class CallbackScope;
+    friend class Engine;
+
     ObjectId id_;
     std::string name_;
+    // How many of its own callbacks are running (the engine's containment points, nested): while
+    // any is, the engine keeps the object's memory after a destroy.
+    mutable std::uint32_t callbackDepth_ = 0;
 };
 
 }  // namespace platform

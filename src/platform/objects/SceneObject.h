@@ -155,6 +155,8 @@ private:
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
     DestroyPhase destroyPhase_ = DestroyPhase::None;
+    // Destroyed components of this object whose memory the engine still keeps (see Engine.h).
+    std::uint32_t holds_ = 0;
     Scene* scene_ = nullptr;
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;

@@ -12,12 +12,12 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/content/internal/ContentReader.h"
-#include "platform/content/internal/JsonView.h"
+#include "platform/content/ContentReader.h"
+#include "platform/content/JsonView.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/Object.h"
 #include "platform/objects/SceneObject.h"
-#include "platform/reflection/internal/JsonWriter.h"
+#include "platform/reflection/JsonWriter.h"
 
 namespace platform {
 

@@ -5,10 +5,10 @@
 
 #include "platform/base/PlatformError.h"
 #include "platform/content/ContentError.h"
+#include "platform/content/ContentReader.h"
 #include "platform/content/internal/ContentDocument.h"
-#include "platform/content/internal/ContentReader.h"
+#include "platform/reflection/JsonWriter.h"
 #include "platform/reflection/TypeRegistry.h"
-#include "platform/reflection/internal/JsonWriter.h"
 
 namespace platform {
 namespace {

@@ -1,9 +1,9 @@
 #include "platform/reflection/TypeInfo.h"
 
 #include "platform/content/ContentError.h"
+#include "platform/content/ContentReader.h"
 #include "platform/content/DataAsset.h"
-#include "platform/content/internal/ContentReader.h"
-#include "platform/content/internal/JsonView.h"
+#include "platform/content/JsonView.h"
 #include "platform/objects/Component.h"
 #include "platform/reflection/TypeRegistry.h"
 

@@ -35,7 +35,8 @@ Template::Template(std::string path, std::unique_ptr<ObjectTree> tree, ContentLi
 
 Template::~Template() = default;
 
-SceneObject& Template::Build(Scene* scene, const ObjectTree::Placement& placement) const {
+template <class Placement>
+Handle<SceneObject> Template::Build(Scene* scene, const Placement& placement) const {
     if (g_runaway) {
         throw PlatformError("Instantiating template " + path_ +
                             " refused: a chain of instantiations went deeper than " +
@@ -54,15 +55,16 @@ SceneObject& Template::Build(Scene* scene, const ObjectTree::Placement& placemen
     if (roots.empty() || !roots.front()) {
         throw MissingReferenceError("The instance of template " + path_ + " was destroyed while it was created");
     }
-    return *roots.front();
+    return roots.front();
 }
 
-SceneObject& Template::Instantiate(Scene* scene) const {
+Handle<SceneObject> Template::Instantiate(Scene* scene) const {
     ObjectTree::Placement placement;
     return Build(scene, placement);
 }
 
-SceneObject& Template::Instantiate(const glm::vec3& position, const glm::quat& rotation, Transform* parent) const {
+Handle<SceneObject> Template::Instantiate(const glm::vec3& position, const glm::quat& rotation,
+                                          Transform* parent) const {
     ObjectTree::Placement placement;
     placement.parent = parent;
     placement.worldPositionStays = true;
@@ -72,7 +74,7 @@ SceneObject& Template::Instantiate(const glm::vec3& position, const glm::quat& r
     return Build(parent ? parent->gameObject().scene() : nullptr, placement);
 }
 
-SceneObject& Template::Instantiate(Transform& parent, bool worldPositionStays) const {
+Handle<SceneObject> Template::Instantiate(Transform& parent, bool worldPositionStays) const {
     ObjectTree::Placement placement;
     placement.parent = &parent;
     placement.worldPositionStays = worldPositionStays;

@@ -6,11 +6,12 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/objects/Handle.h"
 #include "platform/objects/Object.h"
-#include "platform/scenes/internal/ObjectTree.h"
 
 namespace platform {
 
+class ObjectTree;
 class ContentLibrary;
 class Scene;
 class SceneObject;
@@ -34,15 +35,22 @@ public:
     const std::string& path() const { return path_; }
     const ObjectTree& tree() const { return *tree_; }
 
+    // Each returns a handle to the copy: its created and enabled callbacks run inside the call and
+    // may destroy or move it later. A copy destroyed by its own callbacks before the call returns
+    // is a MissingReferenceError naming the template.
+    //
     // A copy at the root of `scene` (the active scene when null), placed as authored.
-    SceneObject& Instantiate(Scene* scene = nullptr) const;
+    Handle<SceneObject> Instantiate(Scene* scene = nullptr) const;
     // A copy at a world position and rotation, under `parent` when given (else in the active scene).
-    SceneObject& Instantiate(const glm::vec3& position, const glm::quat& rotation, Transform* parent = nullptr) const;
+    Handle<SceneObject> Instantiate(const glm::vec3& position, const glm::quat& rotation,
+                                    Transform* parent = nullptr) const;
     // A copy under `parent`: its authored pose is local to the parent, or kept in world space.
-    SceneObject& Instantiate(Transform& parent, bool worldPositionStays = false) const;
+    Handle<SceneObject> Instantiate(Transform& parent, bool worldPositionStays = false) const;
 
 private:
-    SceneObject& Build(Scene* scene, const ObjectTree::Placement& placement) const;
+    // ObjectTree::Placement, kept out of this header with the rest of the tree.
+    template <class Placement>
+    Handle<SceneObject> Build(Scene* scene, const Placement& placement) const;
 
     std::string path_;
     std::unique_ptr<ObjectTree> tree_;

@@ -11,7 +11,7 @@ void TemplateMount::OnAwake() {
         Log::Warning("TemplateMount on " + gameObject().GetName() + ": no template to place");
         return;
     }
-    instance = &t->Instantiate(transform(), false);
+    instance = t->Instantiate(transform(), false);
 }
 
 STRONDEL_REGISTER(TemplateMount, "TemplateMount", TypeKind::Component).Field("prefab", &TemplateMount::prefab);

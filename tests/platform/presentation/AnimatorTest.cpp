@@ -450,8 +450,8 @@ TEST(Animator, AuthoredControllersLoadFromContentAndDriveTheAnimatorsThatNameThe
     library.Verify(content.check());
     ASSERT_TRUE(content.check().ok()) << content.check().problems()[0].Text();
 
-    SceneObject& a = library.FindTemplate("Fighter")->Instantiate(&world.scene());
-    SceneObject& b = library.FindTemplate("Fighter")->Instantiate(&world.scene());
+    SceneObject& a = *library.FindTemplate("Fighter")->Instantiate(&world.scene());
+    SceneObject& b = *library.FindTemplate("Fighter")->Instantiate(&world.scene());
     Animator& first = *a.GetComponent<Animator>();
     Animator& second = *b.GetComponent<Animator>();
     EXPECT_EQ(first.CurrentState(), "Idle");

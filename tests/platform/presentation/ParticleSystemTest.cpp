@@ -348,7 +348,7 @@ TEST(PresentationContent, ParticleSystemsAndVertexAnimationPlayersLoadTheirAutho
     platform::ContentLibrary& library = content.Load();
     library.Verify(content.check());
     ASSERT_TRUE(content.check().ok()) << content.check().problems()[0].Text();
-    SceneObject& shield = library.FindTemplate("Shield")->Instantiate(&world.scene());
+    SceneObject& shield = *library.FindTemplate("Shield")->Instantiate(&world.scene());
     const ParticleSystem& system = *shield.GetComponent<ParticleSystem>();
     EXPECT_FLOAT_EQ(system.duration, 2.5f);
     EXPECT_FLOAT_EQ(system.startLifetime, 0.5f);

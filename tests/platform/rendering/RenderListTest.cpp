@@ -120,7 +120,7 @@ TEST(RenderList, AnAuthoredShapeLoadsWithItsMeshMaterialAndVisibility) {
     EXPECT_NE(content.check().problems().front().Text().find("Teapot"), std::string::npos)
         << content.check().problems().front().Text();
 
-    SceneObject& enemy = library.FindTemplate("Enemy")->Instantiate();
+    SceneObject& enemy = *library.FindTemplate("Enemy")->Instantiate();
     enemy.transform().SetPosition({0, 0, 4});
     RenderList list;
     list.Build();

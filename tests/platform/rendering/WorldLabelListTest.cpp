@@ -181,7 +181,7 @@ TEST(WorldLabel, ContentAuthorsItsTextColourSizeOffsetAndBarAndSetsItsTextByName
     library.Verify(content.check());
     ASSERT_TRUE(content.check().problems().empty()) << content.check().problems().front().Text();
 
-    platform::SceneObject& station = library.FindTemplate("Station")->Instantiate();
+    platform::SceneObject& station = *library.FindTemplate("Station")->Instantiate();
     station.transform().SetPosition({1, 0, 2});
     WorldLabel* label = station.GetComponent<WorldLabel>();
     ASSERT_NE(label, nullptr);

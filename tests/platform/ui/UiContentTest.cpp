@@ -49,7 +49,7 @@ TEST(UiContent, AnAuthoredPanelLoadsLaysOutAndItsButtonRunsItsAuthoredClick) {
     platform::ContentLibrary& library = content.Load();
     library.Verify(content.check());
     ASSERT_TRUE(content.check().ok());
-    SceneObject& panel = library.FindTemplate("ui/WinPanel")->Instantiate();
+    SceneObject& panel = *library.FindTemplate("ui/WinPanel")->Instantiate();
 
     SceneObject& title = *panel.children()[0];
     SceneObject& next = *panel.children()[1];

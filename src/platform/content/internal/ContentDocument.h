@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/content/internal/JsonView.h"
+#include "platform/content/JsonView.h"
 
 namespace platform {
 

@@ -7,9 +7,9 @@
 
 #include "platform/content/ContentCheck.h"
 #include "platform/content/ContentError.h"
+#include "platform/content/ContentReader.h"
+#include "platform/content/JsonView.h"
 #include "platform/content/internal/ContentDocument.h"
-#include "platform/content/internal/ContentReader.h"
-#include "platform/content/internal/JsonView.h"
 #include "platform/loop/Engine.h"
 #include "platform/objects/Behaviour.h"
 #include "platform/objects/SceneObject.h"

@@ -1,11 +1,11 @@
-#include "platform/content/internal/ContentReader.h"
+#include "platform/content/ContentReader.h"
 
 #include "platform/content/AudioClip.h"
 #include "platform/content/ContentCheck.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/JsonView.h"
 #include "platform/content/Sprite.h"
-#include "platform/content/internal/JsonView.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/reflection/TypeRegistry.h"
 #include "platform/scenes/Template.h"

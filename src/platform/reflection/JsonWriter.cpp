@@ -1,4 +1,4 @@
-#include "platform/reflection/internal/JsonWriter.h"
+#include "platform/reflection/JsonWriter.h"
 
 #include <charconv>
 #include <cmath>

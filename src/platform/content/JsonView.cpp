@@ -1,4 +1,4 @@
-#include "platform/content/internal/JsonView.h"
+#include "platform/content/JsonView.h"
 
 #include <cmath>
 #include <limits>
