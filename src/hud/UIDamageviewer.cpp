@@ -6,6 +6,7 @@
 #include "hud/NumberText.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/SceneObject.h"
+#include "platform/reflection/GradientCodec.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "services/SettingsManager.h"
 

@@ -1,6 +1,7 @@
 #include "hud/UILifeBarUpdater.h"
 
 #include "platform/base/Math.h"
+#include "platform/reflection/GradientCodec.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "services/SettingsManager.h"
 

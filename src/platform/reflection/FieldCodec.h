@@ -249,4 +249,15 @@ struct FieldCodec<Handle<T>> {
     }
 };
 
+class Gradient;
+class AnimationCurve;
+
+// Their codecs live in GradientCodec.h and AnimationCurveCodec.h. Declared here so that a field of
+// either type registered without the codec's header fails to compile, instead of being read as a
+// record: that silent second definition let one build type load such content and the other refuse it.
+template <>
+struct FieldCodec<Gradient>;
+template <>
+struct FieldCodec<AnimationCurve>;
+
 }  // namespace platform
