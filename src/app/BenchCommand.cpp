@@ -341,7 +341,7 @@ std::string JsonLine(int count, const char* navigation, const RunResult& r) {
 
 int BenchCommand::Run(const CommandLine::Options& options, std::ostream& out, std::ostream& err) {
     if (!options.logLevelGiven) platform::Log::SetStderrLevel(platform::LogLevel::Warning);
-    platform::ContentLibrary content(options.contentDir);
+    platform::ContentLibrary content(options.contentDir, options.contentShown);
     platform::ContentLibrary::SetCurrent(&content);
     int exitCode = 0;
     {

@@ -57,7 +57,7 @@ void TrialBoot(platform::Engine& engine, platform::ContentLibrary& content, plat
 int CheckCommand::Run(const CommandLine::Options& options, std::ostream& out, std::ostream& err) {
     auto prefs = platform::Prefs::InMemory();
     platform::Prefs::SetCurrent(prefs.get());
-    platform::ContentLibrary content(options.contentDir);
+    platform::ContentLibrary content(options.contentDir, options.contentShown);
     platform::ContentCheck check(&content);
     {
         // Building templates and scenes needs an engine; the trial boot runs its frames.

@@ -148,6 +148,7 @@ CommandLine::Options CommandLine::Parse(const std::vector<std::string>& argument
         } else if (flag == "--content") {
             if (value.empty()) Fail("bad value for --content: '' (a folder)");
             options.contentDir = value;
+            options.contentShown = value;
         } else if (flag == "--log-level") {
             platform::LogLevel level;
             if (!platform::Log::ParseLevel(value, level)) {

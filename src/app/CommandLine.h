@@ -21,6 +21,8 @@ public:
         std::string command;  // "run", "check", "play", "screenshot", "bench"; empty for the general help
         bool help = false;
         std::string contentDir;
+        // The folder as --content gave it, for naming its files in messages; empty for the default.
+        std::string contentShown;
         std::string prefsPath;
         bool logLevelGiven = false;
         std::string logLevel;

@@ -69,7 +69,7 @@ int GameSession::Boot(std::ostream& err) {
     }
     platform::Prefs::SetCurrent(prefs_.get());
 
-    content_ = std::make_unique<platform::ContentLibrary>(options_.contentDir);
+    content_ = std::make_unique<platform::ContentLibrary>(options_.contentDir, options_.contentShown);
     engine_ = std::make_unique<platform::Engine>(platform::EngineConfig{virtualClock_, 1.0 / 60.0, options_.seed});
     // The local analytics and social-SDK backends write beside the store (nothing for ":memory:").
     platform::ServiceEventFile::SetPath(platform::ServiceEventFile::BesidePrefs(prefsPath));

@@ -11,6 +11,7 @@
 #include "hud/SkillButtonAssigner.h"
 #include "hud/SkillUpgradeButton.h"
 #include "levelflow/LevelManager.h"
+#include "platform/content/ContentLibrary.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 #include "platform/scenes/SceneManager.h"
@@ -22,6 +23,7 @@
 #include "play/WaveExecutor.h"
 #include "player/PlayerControl.h"
 #include "train/CraftController.h"
+#include "weapons/TurretScripts.h"
 
 namespace app {
 namespace {
@@ -38,6 +40,22 @@ std::string CurrentScene(const MainManager* main) {
 int StoredLevel() {
     const platform::Prefs* prefs = platform::Prefs::Current();
     return prefs ? prefs->GetInt("Level", 0) : 0;
+}
+
+// A script (or a damaged store) may hold a negative index; the level manager plays the order's
+// entry at that index taken modulo the order's length, so the line names that position too.
+std::string IndexText(int levelIndex) {
+    std::string text = std::to_string(levelIndex);
+    if (levelIndex >= 0) return text;
+    const platform::ContentLibrary* content = platform::ContentLibrary::Current();
+    if (!content) return text;
+    for (const Orbek::Managers::LevelManager* manager : content->FindAll<Orbek::Managers::LevelManager>()) {
+        const auto m = static_cast<long long>(manager->levelList.levels.size());
+        if (m <= 0) continue;
+        const long long r = levelIndex % m;
+        return text + " \u2192 plays " + std::to_string(r < 0 ? r + m : r);
+    }
+    return text;
 }
 
 }  // namespace
@@ -107,8 +125,8 @@ void LevelProgress::AwaitPanel(const char* button) {
 void LevelProgress::Line(const std::string& what, int levelIndex) {
     char time[32];
     std::snprintf(time, sizeof time, "%.2f", platform::Time::GameTimePrecise());
-    err_ << "strondel: " << time << " s: level " << levelIndex << " (" << CurrentScene(main_.Get()) << ") " << what
-         << '\n';
+    err_ << "strondel: " << time << " s: level " << IndexText(levelIndex) << " (" << CurrentScene(main_.Get()) << ") "
+         << what << '\n';
 }
 
 void LevelProgress::WatchPlay() {
@@ -138,9 +156,19 @@ void LevelProgress::WatchPlay() {
         const std::optional<float> health = StateDump::PlayerHealth();
         char healthText[32] = "none";
         if (health) std::snprintf(healthText, sizeof healthText, "%.1f", static_cast<double>(*health));
-        Line("status: " + (living ? std::to_string(*living) : std::string("no")) + " enemies alive, player health " +
-                 healthText,
-             levelIndex_);
+        platform::Engine* engine = platform::Engine::Current();
+        const TurretScripts* turret = engine ? engine->scenes().FindObjectOfType<TurretScripts>() : nullptr;
+        std::string line = "status: " + (living ? std::to_string(*living) : std::string("no")) +
+                           " enemies alive, player health " + healthText + ", " + std::to_string(levelKills_) +
+                           " killed in the level, " + std::to_string(turret ? turret->Kills() : 0) + " by the turret";
+        if (autoplay_) {
+            MainManager* main = main_.Get();
+            const Orbek::Strondel::InGameManager* igm = main ? main->IGM.Get() : nullptr;
+            const platform::SceneObject* player = igm ? igm->playerOBJ.Get() : nullptr;
+            const Autopilot* pilot = player ? player->GetComponent<Autopilot>() : nullptr;
+            if (pilot) line += std::string(", autopilot ") + pilot->Doing();
+        }
+        Line(line, levelIndex_);
     }
 }
 
@@ -155,7 +183,10 @@ void LevelProgress::OnLoaded(EventArgs*) {
     loadedAt_ = platform::Time::GameTimePrecise();
 }
 
-void LevelProgress::OnEnemyDeath(EventArgs*) { ++kills_; }
+void LevelProgress::OnEnemyDeath(EventArgs*) {
+    ++kills_;
+    ++levelKills_;
+}
 
 void LevelProgress::HandOverToAutopilot() {
     pilotOwed_ = false;
@@ -253,6 +284,7 @@ void LevelProgress::OnStarted(EventArgs* args) {
     nextStatusAt_ = platform::Time::GameTimePrecise() + kStatusEvery;
     if (levelsToWin_ > 0 && levelsWon_ >= levelsToWin_) nextStarted_ = true;
     pilotOwed_ = autoplay_;
+    levelKills_ = 0;
     stations_.clear();
     builtSeen_.clear();
     if (platform::Engine* engine = platform::Engine::Current()) {

@@ -22,8 +22,9 @@ namespace app {
 // name, so only when the panel is fully shown and interactive); the panels and the transition do
 // the rest. Only real wins count. With the autopilot it puts the autopilot in the player's hands at
 // each level start and presses the start hint when a level waits for it. During play it also
-// reports each wave's start and clearance, each station built, the living wave enemies and the
-// player's health every kStatusEvery game seconds, and the player's death.
+// reports each wave's start and clearance, each station built, and every kStatusEvery game seconds
+// the living wave enemies, the player's health, the level's kills and the main turret's share of
+// them (and what the autopilot is doing), and the player's death.
 //
 // It hooks on the bus once the main manager has one and unhooks when destroyed; Update() runs
 // between frames, so nothing it raises runs inside another callback.
@@ -80,6 +81,7 @@ private:
     int levelsWon_ = 0;
     int levelsLost_ = 0;
     int kills_ = 0;
+    int levelKills_ = 0;
     int skillsChosen_ = 0;
     bool pilotOwed_ = false;
     bool started_ = false;

@@ -84,7 +84,7 @@ void GameManager::LevelSuccess(EventArgs*) {
     prefs->SetInt("Level", L);
 
     const std::optional<Scene::LevelList> stored =
-        prefs->HasKey("LevelList") ? Scene::LevelList::FromJson(prefs->GetString("LevelList")) : std::nullopt;
+        prefs->HasKey("LevelList") ? Scene::LevelList::FromStored(prefs->GetString("LevelList")) : std::nullopt;
     const long long m = stored ? static_cast<long long>(stored->levels.size()) : 0;
     if (L != m) {
         if (m == 0) {

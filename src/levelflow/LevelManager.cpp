@@ -1,11 +1,14 @@
 #include "levelflow/LevelManager.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <utility>
 
 #include "framework/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/LevelLoadedArgs.h"
+#include "framework/extensions/ListExtension.h"
 #include "levelflow/LevelLoader.h"
 #include "levelflow/LevelPrefab.h"
 #include "platform/base/Log.h"
@@ -49,11 +52,21 @@ void LevelManager::ReadStoredState() {
         CreateLevelList();
         return;
     }
-    std::optional<Scene::LevelList> stored = Scene::LevelList::FromJson(prefs->GetString("LevelList"));
+    bool tooLong = false;
+    std::optional<Scene::LevelList> stored = Scene::LevelList::FromStored(prefs->GetString("LevelList"), &tooLong);
     if (!stored || stored->levels.empty()) {
-        platform::Log::Warning(std::string("LevelManager: the stored \"LevelList\" ") +
-                               (stored ? "is empty" : "cannot be read") + "; the level order is rebuilt");
-        CreateLevelList();
+        const std::string why = stored ? "is empty"
+                                : tooLong
+                                    ? "is longer than " + std::to_string(Scene::LevelList::kMaxLevels) + " levels or " +
+                                          std::to_string(Scene::LevelList::kMaxTextBytes) + " bytes"
+                                    : "cannot be read";
+        platform::Log::Warning("LevelManager: the stored \"LevelList\" " + why + "; the level order is rebuilt");
+        // Past the first pass the player is in the loop, which leaves the tutorial levels out.
+        if (levelId >= LevelCount() && LevelCount() > 0) {
+            CreateLoopLevelList();
+        } else {
+            CreateLevelList();
+        }
         return;
     }
     levelList = std::move(*stored);
@@ -68,6 +81,16 @@ void LevelManager::CreateLevelList() {
     levelList.levels.clear();
     const int n = LevelCount();
     for (int i = 0; i < n; ++i) levelList.levels.push_back(i);
+    if (platform::Prefs* prefs = platform::Prefs::Current()) prefs->SetString("LevelList", levelList.ToJson());
+}
+
+void LevelManager::CreateLoopLevelList() {
+    CreateLevelList();
+    const auto skip = static_cast<std::size_t>(std::clamp(loopStartIndex, 0, LevelCount()));
+    if (skip < levelList.levels.size()) {
+        levelList.levels.erase(levelList.levels.begin(), levelList.levels.begin() + static_cast<std::ptrdiff_t>(skip));
+    }
+    if (isRandomAfterFinish) Orbek::Extensions::ListExtension::Shuffle(levelList.levels);
     if (platform::Prefs* prefs = platform::Prefs::Current()) prefs->SetString("LevelList", levelList.ToJson());
 }
 

@@ -25,7 +25,7 @@ namespace Orbek::Managers {
 // The level played at index L is entry (entry L mod m of the order) mod n of the authored levels,
 // both remainders taken non-negative, so every stored index and every stored number lead to a
 // level as long as there is one. A stored order that cannot be read, or an empty one, is rebuilt
-// with a warning.
+// with a warning: as the authored order during the first pass, as the loop order after it.
 class LevelManager : public platform::DataAsset {
 public:
     LevelTypes levelType = LevelTypes::None;
@@ -54,6 +54,9 @@ public:
     void LoadLevel();
     // The order reset to every authored level in authored order, and stored.
     void CreateLevelList();
+    // The order played after the first pass (the authored order without the first loopStartIndex
+    // levels, shuffled when isRandomAfterFinish), and stored.
+    void CreateLoopLevelList();
 
     // The number of authored levels of the current type (0 for None).
     int LevelCount() const;

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "enemies/BossAttack.h"
 #include "enemies/BossBase.h"
-#include "enemies/BossMovement.h"
 #include "enemies/EnemyBase.h"
 #include "framework/Delayer.h"
 #include "framework/MainManager.h"
@@ -15,7 +13,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/objects/Report.h"
 #include "platform/reflection/TypeBuilder.h"
-#include "platform/scenes/Template.h"
+#include "play/BossSummon.h"
 #include "play/ChapterWaveFormation.h"
 #include "play/GameParameters.h"
 #include "play/InGameManager.h"
@@ -185,36 +183,15 @@ void WaveExecutor::UpdateBar() {
 
 void WaveExecutor::DoBoss() {
     if (bossSpawned) return;
-    ChapterWaveFormation* chapter = LevelChapter();
-    const platform::Template* boss = chapter ? chapter->LevelBoss.Get() : nullptr;
-    if (!boss) {
-        platform::ReportAbout(*this, platform::LogLevel::Error, "the chapter has no boss to call");
-        return;
-    }
-    // Marked before the boss comes to life: its first casts run inside the creation and call
-    // enemies whose deaths reach this executor.
-    bossSpawned = true;
     const platform::Handle<WaveExecutor> self(this);
-    BossInstance = boss->Instantiate(gameObject().scene());
-    if (!self) return;
-    platform::SceneObject* created = BossInstance.Get();
-    Orbek::Strondel::BossBase* bossBase = created ? created->GetComponent<Orbek::Strondel::BossBase>() : nullptr;
-    if (!bossBase) {
-        platform::Log::Error("WaveExecutor " + gameObject().GetName() + ": the chapter's boss " + boss->path() +
-                             " has no BossBase; no boss this level");
-        if (created) platform::Engine::Current()->Destroy(*created);
-        BossInstance = platform::Handle<platform::SceneObject>();
-        bossSpawned = false;
-        return;
-    }
+    Orbek::Strondel::BossBase* bossBase = BossSummon::Create(*this, LevelChapter(), bossSpawned, BossInstance);
+    if (!self || !bossBase) return;
     const platform::Handle<Orbek::Strondel::BossBase> handle(bossBase);
     InGameManager* igm = IGM();
     SpawnPosAroundPlayer* spawns = igm ? igm->spawnPosAroundPlayer.Get() : nullptr;
     platform::Transform* at = spawns ? spawns->GetAccuratePose() : nullptr;
     if (at) handle->transform().SetPosition(at->position());
-    handle->Setup(TargetBase.Get());
-    if (Orbek::Strondel::BossMovement* movement = handle ? handle->BM.Get() : nullptr) movement->StartWalk();
-    if (Orbek::Strondel::BossAttack* attack = handle ? handle->bossAttack.Get() : nullptr) attack->startLoop();
+    BossSummon::Wake(handle, TargetBase.Get());
     if (!self) return;
     igm = IGM();
     if (igm) igm->BossSpawned(BossInstance.Get());

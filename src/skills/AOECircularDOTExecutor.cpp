@@ -56,17 +56,12 @@ void AOECircularDOTExecutor::ExecuteLoop(AOECircularDOTEventArgs* record, bool r
 }
 
 bool AOECircularDOTExecutor::IsInRange() {
-    platform::SceneObject* caster = args ? args->SkillCaster.Get() : nullptr;
-    return caster && AreaTest::InRange(transform().position(), caster->transform().position(), args->range);
+    return args && AreaTest::InCasterRange(transform().position(), args->SkillCaster.Get(), args->range);
 }
 
 bool AOECircularDOTExecutor::IsInDirectionRange() {
-    platform::SceneObject* caster = args ? args->SkillCaster.Get() : nullptr;
-    if (!caster) return false;
-    if (AreaTest::SectorIsFull(args->angle)) return true;
-    float_tempAngle = AreaTest::SignedAngle(transform().position(), caster->transform().position(),
-                                            caster->transform().forward(), v3_Temp);
-    return AreaTest::InSector(args->angle, float_tempAngle);
+    return args && AreaTest::InCasterSector(transform().position(), args->SkillCaster.Get(), args->angle,
+                                            float_tempAngle, v3_Temp);
 }
 
 STRONDEL_REGISTER(AOECircularDOTExecutor, "AOECircularDOTExecutor", platform::TypeKind::Component)

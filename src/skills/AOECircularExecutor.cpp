@@ -40,17 +40,12 @@ void AOECircularExecutor::Hit() {
 }
 
 bool AOECircularExecutor::IsInRange() {
-    platform::SceneObject* caster = args ? args->SkillCaster.Get() : nullptr;
-    return caster && AreaTest::InRange(transform().position(), caster->transform().position(), args->range);
+    return args && AreaTest::InCasterRange(transform().position(), args->SkillCaster.Get(), args->range);
 }
 
 bool AOECircularExecutor::IsInDirectionRange() {
-    platform::SceneObject* caster = args ? args->SkillCaster.Get() : nullptr;
-    if (!caster) return false;
-    if (AreaTest::SectorIsFull(args->angle)) return true;
-    float_tempAngle = AreaTest::SignedAngle(transform().position(), caster->transform().position(),
-                                            caster->transform().forward(), v3_Temp);
-    return AreaTest::InSector(args->angle, float_tempAngle);
+    return args && AreaTest::InCasterSector(transform().position(), args->SkillCaster.Get(), args->angle,
+                                            float_tempAngle, v3_Temp);
 }
 
 void AOECircularExecutor::push(AttackSkillAOECircular& skill) {

@@ -5,6 +5,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/objects/SceneObject.h"
+#include "platform/objects/Transform.h"
+
 bool AreaTest::InRange(const glm::vec3& enemy, const glm::vec3& caster, float range) {
     return glm::distance(enemy, caster) < range;
 }
@@ -24,3 +27,15 @@ float AreaTest::SignedAngle(const glm::vec3& enemy, const glm::vec3& caster, con
 bool AreaTest::SectorIsFull(float angle) { return std::fmod(angle, 360.0f) == 0.0f; }
 
 bool AreaTest::InSector(float angle, float signedAngle) { return std::fabs(signedAngle) < angle * 0.5f; }
+
+bool AreaTest::InCasterRange(const glm::vec3& enemy, const platform::SceneObject* caster, float range) {
+    return caster && InRange(enemy, caster->transform().position(), range);
+}
+
+bool AreaTest::InCasterSector(const glm::vec3& enemy, const platform::SceneObject* caster, float angle,
+                              float& signedAngle, glm::vec3& toEnemy) {
+    if (!caster) return false;
+    if (SectorIsFull(angle)) return true;
+    signedAngle = SignedAngle(enemy, caster->transform().position(), caster->transform().forward(), toEnemy);
+    return InSector(angle, signedAngle);
+}

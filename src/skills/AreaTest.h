@@ -4,6 +4,10 @@
 
 #include "platform/base/LayerMask.h"
 
+namespace platform {
+class SceneObject;
+}
+
 // The tests an area skill's executor makes on its enemy, all in 3D.
 class AreaTest {
 public:
@@ -18,5 +22,10 @@ public:
     // no limit.
     static bool InSector(float angle, float signedAngle);
     static bool SectorIsFull(float angle);
+    // The same tests against a skill's caster; both fail without one.
+    static bool InCasterRange(const glm::vec3& enemy, const platform::SceneObject* caster, float range);
+    // `signedAngle` and `toEnemy` receive what SignedAngle gives, unless the sector is full.
+    static bool InCasterSector(const glm::vec3& enemy, const platform::SceneObject* caster, float angle,
+                               float& signedAngle, glm::vec3& toEnemy);
     static bool OnLayer(platform::LayerMask mask, int layer) { return mask.Contains(layer); }
 };

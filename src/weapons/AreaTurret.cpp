@@ -10,6 +10,7 @@
 #include "platform/reflection/TypeBuilder.h"
 #include "platform/tweens/Tweens.h"
 #include "pooling/PoolingManager.h"
+#include "weapons/TurretPlacement.h"
 #include "weapons/WeaponHits.h"
 
 using Orbek::Managers::Events::EventArgs;
@@ -27,12 +28,7 @@ void AreaTurret::OnStart() {
 
 void AreaTurret::OnDisable() { StopOwnWork(); }
 
-void AreaTurret::StopOwnWork() {
-    for (std::int32_t id : delays_) Delayer::CancelDelay(id);
-    delays_.clear();
-    platform::Tweens::KillAll(*this);
-    platform::Tweens::KillAll(transform());
-}
+void AreaTurret::StopOwnWork() { TurretPlacement::StopWork(*this, delays_); }
 
 void AreaTurret::Upgrade(EventArgs*) {
     if (NuzzleHolder* model = activenuzzle.Get()) counter = static_cast<std::int32_t>(model->Nuzzles.size());
@@ -89,20 +85,10 @@ void AreaTurret::SetArgs(SkillArgument* Arg) {
         return;
     }
     StopOwnWork();
-    transform().SetLocalScale(glm::vec3(0.0f));
-    platform::Tweens::Scale(transform(), defautScale, 0.3f).BindTo(*this);
+    TurretPlacement::GrowIn(*this, defautScale);
     incomingArgs = *record;
     detectorsignal();
-    platform::Handle<AreaTurret> self(*this);
-    Delayer::Delay(
-        *this, record->duration,
-        [self] {
-            if (!self) return;
-            platform::Tweens::Scale(self->transform(), glm::vec3(0.0f), 0.3f).BindTo(*self).OnComplete([self] {
-                if (self) self->gameObject().SetActive(false);
-            });
-        },
-        &delays_);
+    TurretPlacement::RetireAfter(*this, record->duration, delays_);
 }
 
 STRONDEL_REGISTER(AreaTurret, "AreaTurret", platform::TypeKind::Component)

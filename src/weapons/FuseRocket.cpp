@@ -12,6 +12,7 @@
 #include "platform/reflection/TypeBuilder.h"
 #include "pooling/PoolingManager.h"
 #include "skills/ActiveSkill.h"
+#include "weapons/TargetCentre.h"
 #include "weapons/WeaponHits.h"
 
 using Orbek::Utility::Delayer;
@@ -127,17 +128,7 @@ void FuseRocket::detectorsignal() {
         &delays_);
 }
 
-glm::vec3 FuseRocket::calculateMedium() const {
-    glm::vec3 sum(0.0f);
-    int count = 0;
-    for (const auto& target : Targets) {
-        if (platform::SceneObject* object = target.Get()) {
-            sum += object->transform().position();
-            ++count;
-        }
-    }
-    return count > 0 ? sum / static_cast<float>(count) : targetMedium;
-}
+glm::vec3 FuseRocket::calculateMedium() const { return TargetCentre::Of(Targets, targetMedium); }
 
 void FuseRocket::signalBack(platform::SceneObject& go) { Targets.emplace_back(go); }
 

@@ -14,6 +14,8 @@
 #include "platform/tweens/Tweens.h"
 #include "pooling/PoolingManager.h"
 #include "skills/ISpawnProjectile.h"
+#include "weapons/TargetCentre.h"
+#include "weapons/TurretPlacement.h"
 #include "weapons/WeaponHits.h"
 
 using Orbek::Managers::Events::EventArgs;
@@ -36,12 +38,7 @@ void Turret::OnStart() {
 
 void Turret::OnDisable() { StopOwnWork(); }
 
-void Turret::StopOwnWork() {
-    for (std::int32_t id : delays_) Delayer::CancelDelay(id);
-    delays_.clear();
-    platform::Tweens::KillAll(*this);
-    platform::Tweens::KillAll(transform());
-}
+void Turret::StopOwnWork() { TurretPlacement::StopWork(*this, delays_); }
 
 float Turret::Rate() {
     const float rate = TurretPassive ? TurretPassive->GetValue() : 0.0f;
@@ -90,17 +87,7 @@ void Turret::GetEnemyList(const glm::vec3& center, float radius) {
 
 void Turret::signalBack(platform::SceneObject& go) { Targets.emplace_back(go); }
 
-glm::vec3 Turret::calculateMedium() const {
-    glm::vec3 sum(0.0f);
-    int count = 0;
-    for (const auto& target : Targets) {
-        if (platform::SceneObject* object = target.Get()) {
-            sum += object->transform().position();
-            ++count;
-        }
-    }
-    return count > 0 ? sum / static_cast<float>(count) : glm::vec3(0.0f);
-}
+glm::vec3 Turret::calculateMedium() const { return TargetCentre::Of(Targets, glm::vec3(0.0f)); }
 
 void Turret::detectorsignal() {
     Targets.clear();
@@ -181,20 +168,10 @@ void Turret::SetArgs(SkillArgument* Arg) {
     }
     // The scale tween restarts from zero; the previous placement's end must not cut this one.
     StopOwnWork();
-    transform().SetLocalScale(glm::vec3(0.0f));
-    platform::Tweens::Scale(transform(), defautScale, 0.3f).BindTo(*this);
+    TurretPlacement::GrowIn(*this, defautScale);
     incomingArgs = *record;
     detectorsignal();
-    platform::Handle<Turret> self(*this);
-    Delayer::Delay(
-        *this, record->duration,
-        [self] {
-            if (!self) return;
-            platform::Tweens::Scale(self->transform(), glm::vec3(0.0f), 0.3f).BindTo(*self).OnComplete([self] {
-                if (self) self->gameObject().SetActive(false);
-            });
-        },
-        &delays_);
+    TurretPlacement::RetireAfter(*this, record->duration, delays_);
 }
 
 STRONDEL_REGISTER(Turret, "Turret", platform::TypeKind::Component)

@@ -47,6 +47,12 @@ IPlayerInputAdapter* TurretScripts::InputAdapter() const {
     return dynamic_cast<IPlayerInputAdapter*>(_inputAdapter.Get());
 }
 
+bool TurretScripts::SetInputAdapter(platform::Component& adapter) {
+    if (!dynamic_cast<IPlayerInputAdapter*>(&adapter)) return false;
+    _inputAdapter = &adapter;
+    return true;
+}
+
 float TurretScripts::Rate() const {
     IncrementingProperty* rate = FireRate.Get();
     return rate ? rate->GetValue() : 0.0f;
@@ -66,11 +72,10 @@ NuzzleHolder* TurretScripts::ModelForLevel() {
 }
 
 void TurretScripts::OnStart() {
+    // An adapter handed over before the start is kept.
     for (const auto& component : gameObject().components()) {
-        if (dynamic_cast<IPlayerInputAdapter*>(component.get())) {
-            _inputAdapter = component.get();
-            break;
-        }
+        if (_inputAdapter) break;
+        if (dynamic_cast<IPlayerInputAdapter*>(component.get())) _inputAdapter = component.get();
     }
     // A level loaded with the fire rate already raised shows that level's model from the start.
     ShowModel(ModelForLevel());

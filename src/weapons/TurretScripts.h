@@ -80,6 +80,10 @@ public:
 
     // The adapter on the turret's object; none when it has none.
     IPlayerInputAdapter* InputAdapter() const;
+    // Steers the seated turret by `adapter` from now on (a component implementing
+    // IPlayerInputAdapter, e.g. the autopilot in the seat); false, changing nothing, when it
+    // implements none.
+    bool SetInputAdapter(platform::Component& adapter);
     // The fire rate's value, shots per second (0 without a property).
     float Rate() const;
     // The model of the fire rate's level, the last one past the end; none when there are none.

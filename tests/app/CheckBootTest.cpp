@@ -67,7 +67,8 @@ TEST(CheckBoot, CheckFailsExactlyWhenTheHeadlessRunCouldNotBoot) {
         if (!c.boots) {
             EXPECT_NE(check.out.find(c.problem), std::string::npos) << check.out;
             for (const std::string& line : Lines(check.out)) {
-                EXPECT_EQ(line.rfind(fs::path(dir).filename().string() + "/", 0), 0u) << "names a file: " << line;
+                // Named from the folder as it was given, not from its last part.
+                EXPECT_EQ(line.rfind(dir + "/", 0), 0u) << "names a file: " << line;
             }
             EXPECT_EQ(Lines(check.err).size(), 1u) << "only the count on stderr: " << check.err;
         }

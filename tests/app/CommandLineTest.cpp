@@ -89,7 +89,9 @@ TEST(CommandLine, CheckPrintsOneLinePerProblemAndExitsTwo) {
         const auto lines = Lines(o.out);
         ASSERT_EQ(lines.size(), c.lineStarts.size()) << o.out;
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            EXPECT_EQ(lines[i].rfind(c.lineStarts[i], 0), 0u) << lines[i];
+            // The folder is named as it was given: here its absolute path in place of "content".
+            const std::string start = copy.root() + c.lineStarts[i].substr(std::string("content").size());
+            EXPECT_EQ(lines[i].rfind(start, 0), 0u) << lines[i];
         }
         EXPECT_EQ(Lines(o.err).size(), 1u) << "a one-line count on stderr: " << o.err;
     }
@@ -110,12 +112,23 @@ TEST(CommandLine, HeadlessRunBootsTheManagerSceneAndPrintsASummary) {
 TEST(CommandLine, ContentProblemsAtStartUpGiveOneLineAndExitTwo) {
     ContentCopy copy;
     copy.Write("scenes/ManagerScene.json", kMalformed);
-    const Outcome o = Strondel("run --headless --seconds 1 --prefs :memory: --content " + copy.root(), copy.scratch());
-    EXPECT_EQ(o.exitCode, 2);
-    EXPECT_TRUE(o.out.empty());
-    const auto lines = Lines(o.err);
-    ASSERT_EQ(lines.size(), 1u) << o.err;
-    EXPECT_EQ(lines[0].rfind("strondel: content error: content/scenes/ManagerScene.json: malformed JSON", 0), 0u);
+    // A file is named from the folder as it was given (a trailing slash dropped).
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {copy.root(), copy.root()},
+        {copy.root() + "/", copy.root()},
+        {copy.root() + "//", copy.root()},
+    };
+    for (const auto& [given, shown] : cases) {
+        SCOPED_TRACE(given);
+        const Outcome o = Strondel("run --headless --seconds 1 --prefs :memory: --content " + given, copy.scratch());
+        EXPECT_EQ(o.exitCode, 2);
+        EXPECT_TRUE(o.out.empty());
+        const auto lines = Lines(o.err);
+        ASSERT_EQ(lines.size(), 1u) << o.err;
+        EXPECT_EQ(lines[0].rfind("strondel: content error: " + shown + "/scenes/ManagerScene.json: malformed JSON", 0),
+                  0u)
+            << lines[0];
+    }
 }
 
 TEST(CommandLine, BadFlagsExitTwoWithOneLineNamingTheFlag) {

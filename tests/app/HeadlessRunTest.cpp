@@ -48,6 +48,21 @@ std::string WriteScript(const fs::path& folder, const std::string& text) {
     return file.string();
 }
 
+// A script may store an index no win would reach; the progress line names the index of the
+// order that plays as well (-5 of three levels in authored order plays index 1, Level02).
+TEST(HeadlessRun, AProgressLineForANegativeStoredIndexSaysWhichIndexPlays) {
+    testsupport::TempContent scratch;
+    const std::string script = WriteScript(fs::path(scratch.base()), R"([
+        {"at": 0.5, "do": "setPref", "key": "Level", "int": -5},
+        {"at": 0.6, "do": "raise", "event": "LevelRestart"}])");
+    const Outcome run =
+        Strondel("run --headless --seconds 4 --script " + script + " --prefs :memory: --log-level off", scratch.base());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("level 0 (Level01) loaded"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("level -5 \u2192 plays 1 (Level02) loaded"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("level -5 (Level02)"), std::string::npos) << run.err;
+}
+
 TEST(HeadlessRun, PlaysLevelsInOrderAndASecondRunContinuesFromTheStoredLevel) {
     testsupport::TempContent scratch;
     const std::string prefs = (fs::path(scratch.base()) / "prefs.db").string();

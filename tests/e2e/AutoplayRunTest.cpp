@@ -37,13 +37,14 @@ bool Includes(const std::vector<std::string>& all, const std::vector<std::string
 }
 
 // From a fresh store the autopilot builds the first track, wins the tutorial and the second level
-// and reaches the third, leaving each level through its panel's button.
+// and reaches the third, leaving each level through its panel's button. (How much of a track it
+// builds before the train reaches the end depends on how long it fights.)
 TEST(AutoplayRun, WinsTheFirstLevelsByBuildingTheirTracksAndReachesTheThird) {
     testsupport::TempContent scratch;
     const Outcome o = Strondel("run --headless --autoplay --levels 2 --seconds 400 --prefs :memory:", scratch.base());
     ASSERT_EQ(o.exitCode, 0) << o.err;
     for (const char* line :
-         {"level 0 (Level01) rail station RailStation7 built (8 of 8)", "level 0 (Level01) won",
+         {"level 0 (Level01) rail station RailStation1 built (2 of 8)", "level 0 (Level01) won",
           "level 1 (Level02) won", "level 2 (Level03) started", "level 0 (Level01) wave 1 started"}) {
         EXPECT_NE(o.err.find(line), std::string::npos) << line << "\n" << o.err;
     }
@@ -54,6 +55,35 @@ TEST(AutoplayRun, WinsTheFirstLevelsByBuildingTheirTracksAndReachesTheThird) {
     EXPECT_EQ(summary.at("levelsWon"), 2);
     EXPECT_EQ(summary.at("level"), 2);
     EXPECT_EQ(summary.at("prefs").at("LEVEL_"), 2) << "the next-level button was pressed once per level";
+}
+
+// The autopilot fights as it builds: it leads the horde into the main turret's reach, the turret
+// kills, the experience brings level-ups and it picks skills, and it still wins its levels.
+TEST(AutoplayRun, TheAutopilotFightsLevelsUpAndPicksSkillsWhileItWins) {
+    testsupport::TempContent scratch;
+    const Outcome o = Strondel(
+        "run --headless --autoplay --levels 1 --seconds 200 --prefs :memory: --log-level warning", scratch.base());
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    static const std::regex ended(R"(run ended after [0-9.]+ s: 1 level won, 0 lost, ([0-9]+) enemies killed)");
+    static const std::regex status(R"(status: .* ([0-9]+) killed in the level, ([0-9]+) by the turret)");
+    static const std::regex chosen(R"(\) skill chosen: (.+) \(level [0-9]+\)$)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(o.err, m, ended)) << o.err;
+    const int kills = std::stoi(m[1].str());
+    EXPECT_GE(kills, 12) << o.err;
+    int skills = 0;
+    int turretKills = 0;
+    for (const std::string& line : Lines(o.err)) {
+        if (std::regex_search(line, m, chosen)) ++skills;
+        if (std::regex_search(line, m, status)) {
+            EXPECT_LE(std::stoi(m[2].str()), std::stoi(m[1].str())) << line;
+            turretKills = std::max(turretKills, std::stoi(m[2].str()));
+        }
+    }
+    EXPECT_GE(skills, 1) << o.err;
+    EXPECT_GE(turretKills, 1) << o.err;
+    const Json summary = Json::parse(Lines(o.out).at(0));
+    EXPECT_EQ(summary.at("kills"), kills);
 }
 
 // A run that saves mid-level and ends; the next run on the same store puts the train where it was
@@ -114,7 +144,7 @@ TEST(AutoplayRun, ARunKilledMidLevelIsContinuedFromItsSnapshot) {
     char line[512];
     while (std::fgets(line, sizeof line, err)) {
         text += line;
-        if (std::string(line).find("RailStation3 built") != std::string::npos) break;
+        if (std::string(line).find("RailStation2 built") != std::string::npos) break;
     }
     // A frame or two for the store to take the last opening.
     usleep(200 * 1000);
@@ -123,7 +153,7 @@ TEST(AutoplayRun, ARunKilledMidLevelIsContinuedFromItsSnapshot) {
     waitpid(child, &status, 0);
     std::fclose(err);
     ASSERT_TRUE(WIFSIGNALED(status)) << text;
-    ASSERT_NE(text.find("RailStation3 built"), std::string::npos) << text;
+    ASSERT_NE(text.find("RailStation2 built"), std::string::npos) << text;
     ASSERT_EQ(text.find("won"), std::string::npos) << "killed mid-level: " << text;
 
     const fs::path script = fs::path(scratch.base()) / "look.json";
@@ -132,8 +162,7 @@ TEST(AutoplayRun, ARunKilledMidLevelIsContinuedFromItsSnapshot) {
     ASSERT_EQ(next.exitCode, 0) << next.err;
     const Json restored = Json::parse(Lines(next.out).at(0));
     EXPECT_EQ(restored.at("scene"), "Level01");
-    EXPECT_TRUE(Includes(Built(restored), {"RailStation0", "RailStation1", "RailStation2", "RailStation3"}))
-        << restored.dump();
+    EXPECT_TRUE(Includes(Built(restored), {"RailStation0", "RailStation1", "RailStation2"})) << restored.dump();
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ TEST(HeadlessPlay, OnTheFirstLevelTheWaveKillsAPlayerWhoDoesNotFightBack) {
 
     static const std::regex prefix(R"(^strondel: ([0-9.]+) s: level 0 \(Level01\) (.*)$)");
     static const std::regex waveStart(R"(^wave ([0-9]+) started: ([0-9]+) enemies$)");
-    static const std::regex status(R"(^status: ([0-9]+) enemies alive, player health ([0-9.]+)$)");
+    static const std::regex status(
+        R"(^status: ([0-9]+) enemies alive, player health ([0-9.]+), [0-9]+ killed in the level, [0-9]+ by the turret$)");
     std::vector<int> wavesStarted;
     int waveEnemies = 0;
     std::vector<Status> statuses;

@@ -13,6 +13,7 @@
 #include "skills/AttackSkillAOECircular.h"
 #include "skills/PassiveSkill.h"
 #include "skills/SkillContainer.h"
+#include "support/TestLevel.h"
 #include "support/TestWorld.h"
 
 namespace hudtest {
@@ -42,9 +43,7 @@ struct HudWorld {
     Raised raised;
 
     HudWorld() {
-        main = &world.MakeWith<Orbek::Managers::MainManager>("Main");
-        main->eventManager = std::make_unique<Orbek::Managers::Events::EventManager>();
-        main->eventManager->Initialize();
+        main = &testsupport::MakeMainManager(world);
         bus = main->eventManager.get();
         auto& menus = world.Make("Menus");
         auto menu = menus.AddComponent<Orbek::Managers::MenuManager>();

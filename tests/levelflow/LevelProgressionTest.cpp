@@ -332,3 +332,51 @@ TEST(LevelFlow, WithNoStoredOrderTheLoopOrderIsBuiltExactlyAtTheEndOfTheFirstPas
     EXPECT_EQ(w.prefs().GetInt("Level"), 5);
     EXPECT_EQ(w.StoredOrder(), Range(1, 5));
 }
+
+// Past the first pass a damaged order is rebuilt as the loop order, without the tutorial levels;
+// an order longer than the bounds counts as damaged, one at the bounds is kept.
+TEST(LevelFlow, ADamagedOrderAfterTheFirstPassIsRebuiltWithoutTheTutorialLevels) {
+    const std::vector<std::int32_t> longest(LevelList::kMaxLevels, 4);
+    std::vector<std::int32_t> tooMany = longest;
+    tooMany.push_back(4);
+    std::string tooLongText = R"({"levels":[0)";
+    tooLongText.append(LevelList::kMaxTextBytes, ' ');
+    tooLongText += "]}";
+    struct Case {
+        const char* name;
+        int storedLevel;
+        std::string stored;
+        const char* warning;  // nullptr: kept as it is
+        int played;
+    };
+    const std::vector<Case> cases = {
+        {"garbage", 12, "garbage", "cannot be read", 8},  // entry 12 mod 7 of 3 .. 9
+        {"empty", 12, R"({"levels":[]})", "is empty", 8},
+        {"too many levels", 12, LevelList{tooMany}.ToJson(), "is longer than 10000 levels", 8},
+        {"too many bytes", 12, tooLongText, "is longer than", 8},
+        {"the most levels", 12, LevelList{longest}.ToJson(), nullptr, 4},
+        {"first pass", 5, "garbage", "cannot be read", 5},  // the authored order
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelFlowWorld w(Levels(10, 3), [&](platform::Prefs& prefs) {
+            prefs.SetInt("Level", c.storedLevel);
+            prefs.SetString("LevelList", c.stored);
+        });
+        ASSERT_TRUE(w.Boot());
+        EXPECT_EQ(w.PlayedLevel(), c.played);
+        if (!c.warning) {
+            EXPECT_EQ(w.prefs().GetString("LevelList"), c.stored);
+            EXPECT_FALSE(w.world().logs().Contains(platform::LogLevel::Warning, "LevelList"))
+                << w.world().logs().Text();
+        } else {
+            EXPECT_TRUE(w.world().logs().Contains(platform::LogLevel::Warning, c.warning)) << w.world().logs().Text();
+            EXPECT_EQ(w.StoredOrder(), c.storedLevel >= 10 ? Range(3, 10) : Range(0, 10));
+        }
+        // The next win reads the rebuilt order: index 13 plays its entry 13 mod 7 (level 9).
+        if (c.storedLevel == 12 && c.warning) {
+            ASSERT_TRUE(w.WinLevel());
+            EXPECT_EQ(w.PlayedLevel(), 9);
+        }
+    }
+}

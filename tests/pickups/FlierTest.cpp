@@ -24,6 +24,7 @@
 #include "pooling/PoolingManager.h"
 #include "pooling/ScriptablePooling.h"
 #include "support/TempContent.h"
+#include "support/TestLevel.h"
 #include "support/TestWorld.h"
 
 using Orbek::Managers::MainManager;
@@ -72,19 +73,12 @@ struct FlierTest : ::testing::Test {
         chapter.HealthPercent = 0.15f;
         chapters.TheList.emplace_back(&chapter);
         params._Chapterset = &chapters;
-        main = &world->MakeWith<MainManager>("Main");
-        main->eventManager = std::make_unique<EventManager>();
-        main->eventManager->Initialize();
+        main = &testsupport::MakeMainManager(*world);
         bus = main->eventManager.get();
         bus->Register(EventTypes::OnXPPickUp, Listener::Of<&Heard::XP>(&heard));
         bus->Register(EventTypes::CurrencyEarned, Listener::Of<&Heard::Coin>(&heard));
         bus->Register(EventTypes::OnHealtChange, Listener::Of<&Heard::Heal>(&heard));
-        platform::SceneObject& holder = world->Make("Pools");
-        pools = &*holder.AddComponent<Orbek::Managers::PoolingManager>();
-        pools->poolParent = &holder.transform();
-        pools->poolingData = content.library().GetAsset<Orbek::Managers::Pool::ScriptablePooling>("PoolTable");
-        main->poolingManager = pools;
-        pools->Initialize();
+        pools = &testsupport::MakePoolingManager(*world, content, *main);
         player = &world->Make("Player");
         params.PlayerInstance = player;
     }

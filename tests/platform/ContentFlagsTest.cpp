@@ -253,6 +253,15 @@ TEST(ContentFlags, AFileThatFailedToLoadIsReportedOnceAndReferencesToItAreNot) {
                     {"assets/BrokenAsset.json", R"({"type": "Nope"})"},
                     kCaller}),
          nullptr, "assets/BrokenAsset.json", "unknown type 'Nope'"},
+        // Fields that fail to read mark the whole file broken: it is never used half-read.
+        {"a template whose parts fail to read",
+         withUsers({{"templates/Broken.json", R"({"root": {"components": [{"type": "Nope"}]}})"},
+                    {"assets/BrokenAsset.json", R"({"type": "TestParams"})"}}),
+         nullptr, "templates/Broken.json", "Nope"},
+        {"an asset whose fields fail to read",
+         withUsers({{"templates/Broken.json", R"({"root": {}})"},
+                    {"assets/BrokenAsset.json", R"({"type": "TestParams", "fields": {"mood": "Furious"}})"}}),
+         nullptr, "assets/BrokenAsset.json", "Furious"},
         {"a reference to a template that does not exist is reported",
          withUsers({{"assets/BrokenAsset.json", R"({"type": "TestParams"})"}}), nullptr, "assets/User.json",
          "dangling reference: no template 'Broken'"},
@@ -278,5 +287,11 @@ TEST(ContentFlags, AFileThatFailedToLoadIsReportedOnceAndReferencesToItAreNot) {
         ASSERT_FALSE(content.check().problems().empty());
         EXPECT_NE(content.check().problems()[0].message.find(c.fragment), std::string::npos)
             << content.check().problems()[0].Text();
+        // The failed file is marked broken, so what refers to it is not reported again.
+        if (c.reported == "templates/Broken.json") {
+            EXPECT_TRUE(library.IsBrokenTemplate("Broken"));
+        } else if (c.reported == "assets/BrokenAsset.json") {
+            EXPECT_TRUE(library.IsBrokenAsset("BrokenAsset"));
+        }
     }
 }

@@ -30,6 +30,7 @@
 #include "pooling/PoolingManager.h"
 #include "pooling/ScriptablePooling.h"
 #include "support/TempContent.h"
+#include "support/TestLevel.h"
 #include "support/TestWorld.h"
 
 using Orbek::Managers::MainManager;
@@ -103,18 +104,11 @@ struct WaveExecutorTest : ::testing::Test {
         params._Chapterset = &chapters;
         params.BasicEnemyBase = PoolID::EnemyBase;
 
-        main = &world->MakeWith<MainManager>("Main");
-        main->eventManager = std::make_unique<EventManager>();
-        main->eventManager->Initialize();
+        main = &testsupport::MakeMainManager(*world);
         bus = main->eventManager.get();
         bus->Register(EventTypes::NewWaveAlert, Listener::Of<&Heard::Alert>(&heard));
         bus->Register(EventTypes::OnChapterBarUpdate, Listener::Of<&Heard::Bar>(&heard));
-        platform::SceneObject& holder = world->Make("Pools");
-        PoolingManager* pools = &*holder.AddComponent<PoolingManager>();
-        pools->poolParent = &holder.transform();
-        pools->poolingData = content.library().GetAsset<Orbek::Managers::Pool::ScriptablePooling>("PoolTable");
-        main->poolingManager = pools;
-        pools->Initialize();
+        testsupport::MakePoolingManager(*world, content, *main);
 
         world->Make("Ground").AddComponent<platform::NavMeshSurface>()->size = glm::vec3(40.0f, 0.0f, 40.0f);
         player = &world->Make("Player");

@@ -13,6 +13,7 @@
 #include "pooling/PoolingManager.h"
 #include "pooling/ScriptablePooling.h"
 #include "support/TempContent.h"
+#include "support/TestLevel.h"
 #include "support/TestWorld.h"
 
 using Orbek::Managers::MainManager;
@@ -56,15 +57,8 @@ struct PoolWorld {
         WritePoolContent(content, authoredEnemy);
         world = std::make_unique<testsupport::TestWorld>();
         content.LoadOrThrow();
-        main = &world->MakeWith<MainManager>("Main");
-        main->eventManager = std::make_unique<Orbek::Managers::Events::EventManager>();
-        main->eventManager->Initialize();
-        platform::SceneObject& holder = world->Make("Pools");
-        pools = &*holder.AddComponent<PoolingManager>();
-        pools->poolParent = &holder.transform();
-        pools->poolingData = content.library().GetAsset<ScriptablePooling>("PoolTable");
-        main->poolingManager = pools;
-        pools->Initialize();
+        main = &testsupport::MakeMainManager(*world);
+        pools = &testsupport::MakePoolingManager(*world, content, *main);
     }
     ~PoolWorld() { world.reset(); }
 };

@@ -17,6 +17,7 @@
 #include "skills/SkillContainer.h"
 #include "skills/SkillExcecutor.h"
 #include "support/TempContent.h"
+#include "support/TestLevel.h"
 #include "support/TestWorld.h"
 #include "visuals/CharacterSkillOffset.h"
 
@@ -75,9 +76,7 @@ struct Casting {
             {"type": "ParticleSystem", "fields": {"duration": 1, "startLifetime": 0.5, "playOnEnable": false}}]}})");
         world = std::make_unique<testsupport::TestWorld>();
         content.LoadOrThrow();
-        main = &world->MakeWith<MainManager>("Main");
-        main->eventManager = std::make_unique<Orbek::Managers::Events::EventManager>();
-        main->eventManager->Initialize();
+        main = &testsupport::MakeMainManager(*world);
         auto* bus = main->eventManager.get();
         bus->Register(EventTypes::OnSkillCas, Listener::Of<&Heard::Cast>(&heard));
         bus->Register(EventTypes::FlameThrowUse, Listener::Of<&Heard::FlameUse>(&heard));

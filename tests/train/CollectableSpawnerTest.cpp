@@ -9,6 +9,7 @@
 #include "pooling/PoolingManager.h"
 #include "pooling/ScriptablePooling.h"
 #include "support/TempContent.h"
+#include "support/TestLevel.h"
 #include "support/TestWorld.h"
 #include "train/CollectableSpawner.h"
 
@@ -30,15 +31,7 @@ struct SpawnerWorld {
              "goBackOnDisable": true}]}})");
         world = std::make_unique<testsupport::TestWorld>();
         content.LoadOrThrow();
-        auto* main = &world->MakeWith<Orbek::Managers::MainManager>("Main");
-        main->eventManager = std::make_unique<Orbek::Managers::Events::EventManager>();
-        main->eventManager->Initialize();
-        platform::SceneObject& holder = world->Make("Pools");
-        pools = &*holder.AddComponent<Orbek::Managers::PoolingManager>();
-        pools->poolParent = &holder.transform();
-        pools->poolingData = content.library().GetAsset<Orbek::Managers::Pool::ScriptablePooling>("PoolTable");
-        main->poolingManager = pools;
-        pools->Initialize();
+        pools = &testsupport::MakePoolingManager(*world, content, testsupport::MakeMainManager(*world));
 
         player = &world->Make("Player");
         player->SetTag("Player");

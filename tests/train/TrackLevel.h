@@ -13,6 +13,7 @@
 #include "play/GameParameters.h"
 #include "play/InGameManager.h"
 #include "play/LevelOutcome.h"
+#include "support/TestLevel.h"
 #include "support/TestWorld.h"
 #include "train/CraftController.h"
 #include "train/RailController.h"
@@ -40,9 +41,7 @@ public:
     explicit TrackLevel(int stations = 6, int required = 3) {
         SnapshotGate::Reset();
         LevelOutcome::Reset();
-        main = &world.MakeWith<Orbek::Managers::MainManager>("Main");
-        main->eventManager = std::make_unique<Orbek::Managers::Events::EventManager>();
-        main->eventManager->Initialize();
+        main = &testsupport::MakeMainManager(world);
         bus = main->eventManager.get();
         bus->Register(EventTypes::LevelSuccess, Orbek::Managers::Events::Listener::Of<&Heard::Success>(&heard));
         bus->Register(EventTypes::FinishTriggered, Orbek::Managers::Events::Listener::Of<&Heard::Finish>(&heard));

@@ -362,3 +362,21 @@ TEST(TurretScripts, ADestroyedTurretLeavesNoScanOrTurnBehind) {
     rig.level.world->Advance(3.0);
     EXPECT_EQ(rig.level.world->logs().CountLevel(platform::LogLevel::Error), errors);
 }
+
+// Another adapter handed to the turret (the autopilot in the seat) steers it from then on; a
+// component that is no adapter is refused and changes nothing.
+TEST(TurretScripts, SeatedItTurnsByTheAdapterItWasHanded) {
+    TurretLevel rig;
+    platform::SceneObject& pilotObject = rig.level.world->Make("Pilot");
+    HeldDrag* pilot = &*pilotObject.AddComponent<HeldDrag>();
+    platform::SphereCollider* notAnAdapter = &*pilotObject.AddComponent<platform::SphereCollider>();
+    EXPECT_FALSE(rig.turret->SetInputAdapter(*notAnAdapter));
+    EXPECT_EQ(rig.turret->InputAdapter(), rig.drag);
+    ASSERT_TRUE(rig.turret->SetInputAdapter(*pilot));
+    EXPECT_EQ(rig.turret->InputAdapter(), pilot);
+    EventRunner::TriggerTurretMode();
+    rig.drag->input = {0, 0, -1};
+    pilot->input = {1, 0, 0};
+    rig.level.world->Step(2);
+    EXPECT_GT(glm::dot(rig.head->forward(), glm::vec3(1, 0, 0)), 0.999f);
+}

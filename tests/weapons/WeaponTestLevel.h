@@ -10,21 +10,13 @@
 #include "enemies/EnemyBase.h"
 #include "enemies/PushEventArgument.h"
 #include "enemies/SlowDownEventArgument.h"
-#include "framework/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "platform/loop/Time.h"
-#include "platform/navigation/NavMeshSurface.h"
-#include "play/EnemyData.h"
-#include "play/GameParameters.h"
-#include "play/InGameManager.h"
-#include "pooling/PoolingManager.h"
-#include "pooling/ScriptablePooling.h"
 #include "skills/ActiveSkill.h"
 #include "skills/ActiveSkillSpawnEventArgs.h"
 #include "skills/CircularDirectDamageArgument.h"
 #include "skills/DetectorArgument.h"
-#include "support/TempContent.h"
-#include "support/TestWorld.h"
+#include "support/TestLevel.h"
 
 namespace weapontest {
 
@@ -86,17 +78,8 @@ using Templates = std::vector<std::pair<std::string, std::string>>;
 // applier and detector listener, models, pieces,
 // explosions, bullets, impacts, and the weapons' own kinds), a 40 x 40 ground, a player at the
 // origin, the in-game manager and one enemy kind that stands still with 100 health.
-struct WeaponLevel {
-    testsupport::TempContent content;
-    Orbek::Strondel::EnemyData kind;
-    GameParameters params;
+struct WeaponLevel : testsupport::TestLevel {
     Raised raised;
-    std::unique_ptr<testsupport::TestWorld> world;
-    Orbek::Managers::MainManager* main = nullptr;
-    Orbek::Managers::Events::EventManager* bus = nullptr;
-    Orbek::Managers::PoolingManager* pools = nullptr;
-    Orbek::Strondel::InGameManager* igm = nullptr;
-    platform::SceneObject* player = nullptr;
 
     // `templates` adds or replaces pool templates by PoolID name: {"AutoBullet", "{...root...}"}.
     explicit WeaponLevel(const Templates& templates = {}, bool listenToAreaEvents = true) {
@@ -127,41 +110,23 @@ struct WeaponLevel {
             }
             if (!replaced) all.emplace_back(name, root);
         }
-        std::string table = R"({"type": "ScriptablePooling", "fields": {"poolObjects": [)";
+        std::vector<std::string> pooled(kPoolIDNames.size());
         for (std::size_t i = 0; i < kPoolIDNames.size(); ++i) {
             const std::string name(kPoolIDNames[i]);
-            if (i > 0) table += ", ";
-            table += R"({"poolName": ")" + name + "\"";
             const std::string* root = nullptr;
             for (const auto& entry : all) {
                 if (entry.first == name) root = &entry.second;
             }
             if (root) {
                 content.Write("templates/" + name + ".json", "{\"root\": " + *root + "}");
-                table +=
-                    R"(, "objectPrefab": {"template": ")" + name + R"("}, "objectCount": 2, "goBackOnDisable": true)";
-            } else {
-                table += R"(, "objectCount": 0)";
+                pooled[i] = name;
             }
-            table += "}";
         }
-        table += "]}}";
-        content.Write("assets/PoolTable.json", table);
-        world = std::make_unique<testsupport::TestWorld>();
-        content.LoadOrThrow();
+        Open(testsupport::PoolTableJson(pooled, 2));
 
-        kind.EnemyModel = PoolID::EasyEnemy;
-        kind.DeadModel = PoolID::EnemyDeadPieces;
-        kind.HealtByGameLevel = {100.0f};
-        kind.DamageByGameLevel = {0.0f};
-        kind.SpeedByGameLevel = {0.0f};
-        kind.AttackRange = 0.1f;
-        kind.Scale = 1.0f;
+        SetStandingKind(0.0f, 0.1f, 1.0f);
 
-        main = &world->MakeWith<Orbek::Managers::MainManager>("Main");
-        main->eventManager = std::make_unique<Orbek::Managers::Events::EventManager>();
-        main->eventManager->Initialize();
-        bus = main->eventManager.get();
+        MakeBus();
         if (listenToAreaEvents) {
             using Orbek::Managers::Events::Listener;
             bus->Register(EventTypes::DirectDamage, Listener::Of<&Raised::OnDamage>(&raised));
@@ -170,35 +135,17 @@ struct WeaponLevel {
             bus->Register(EventTypes::MineDetectorSignal, Listener::Of<&Raised::OnDetect>(&raised));
         }
 
-        platform::SceneObject& holder = world->Make("Pools");
-        pools = &*holder.AddComponent<Orbek::Managers::PoolingManager>();
-        pools->poolParent = &holder.transform();
-        pools->poolingData = content.library().GetAsset<Orbek::Managers::Pool::ScriptablePooling>("PoolTable");
-        main->poolingManager = pools;
-        pools->Initialize();
-
-        auto surface = world->Make("Ground").AddComponent<platform::NavMeshSurface>();
-        surface->size = glm::vec3(40.0f, 0.0f, 40.0f);
-
-        player = &world->Make("Player");
-        player->SetTag("Player");
-        igm = &world->MakeWith<Orbek::Strondel::InGameManager>("InGameManager");
-        igm->playerOBJ = player;
-        main->IGM = igm;
-        params.SetGameState(GameState::Playing);
-        world->Step();
+        MakePools();
+        MakeGround(40.0f);
+        MakePlayer();
+        Start();
     }
     ~WeaponLevel() { world.reset(); }
 
     // A standing enemy at `position`; it answers area damage and detection queries.
     Orbek::Strondel::EnemyBase* Spawn(const glm::vec3& position) {
-        platform::SceneObject* shell = pools->GetGameObjectById(PoolID::EnemyBase).Get();
-        if (!shell) return nullptr;
-        auto* enemy = shell->GetComponent<Orbek::Strondel::EnemyBase>();
-        enemy->Set(&kind, player, position);
-        if (enemy->RemovedDuringSet()) return nullptr;
-        shell->SetActive(true);
-        return enemy;
+        Orbek::Strondel::EnemyBase* enemy = SpawnShell(position);
+        return enemy && enemy->RemovedDuringSet() ? nullptr : enemy;
     }
 
     // Game time now.

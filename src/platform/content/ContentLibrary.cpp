@@ -166,13 +166,18 @@ struct ContentLibrary::Impl {
     void LoadScenes(ContentLibrary& self, ContentCheck& check);
 };
 
-ContentLibrary::ContentLibrary(std::string rootDir) : impl_(std::make_unique<Impl>()) {
+ContentLibrary::ContentLibrary(std::string rootDir, std::string shownRoot) : impl_(std::make_unique<Impl>()) {
     impl_->rootText = std::move(rootDir);
     impl_->root = fs::path(impl_->rootText);
     fs::path trimmed = impl_->root;
     while (!trimmed.empty() && trimmed.filename().empty()) trimmed = trimmed.parent_path();
     impl_->displayRoot = trimmed.filename().generic_string();
     if (impl_->displayRoot.empty() || impl_->displayRoot == ".") impl_->displayRoot = impl_->rootText;
+    if (!shownRoot.empty()) {
+        // "/abs/badcontent/" reads "/abs/badcontent/assets/..."; a lone "/" stays.
+        while (shownRoot.size() > 1 && shownRoot.back() == '/') shownRoot.pop_back();
+        impl_->displayRoot = shownRoot == "/" ? std::string() : std::move(shownRoot);
+    }
 }
 
 ContentLibrary::~ContentLibrary() {

@@ -24,7 +24,9 @@ class Template;
 // resolve (cycles included) before OnAssetEnable runs on each.
 class ContentLibrary {
 public:
-    explicit ContentLibrary(std::string rootDir);
+    // `shownRoot` is how messages name the folder (as the user gave it); empty: by its last part,
+    // so the game's own folder reads "content" wherever it lies.
+    explicit ContentLibrary(std::string rootDir, std::string shownRoot = {});
     ~ContentLibrary();
     ContentLibrary(const ContentLibrary&) = delete;
     ContentLibrary& operator=(const ContentLibrary&) = delete;

@@ -230,3 +230,63 @@ TEST(Horde, DestinationsSetApartAtTheSameMomentAreNotOneTarget) {
             << "each nearer its own slot than the next one: " << i;
     }
 }
+
+// Two overlapping agents walking side by side: the one with the lower avoidance priority number
+// keeps its line, the other is pushed aside, whichever of them was made first.
+TEST(Horde, OfTwoOverlappingAgentsTheLowerPriorityNumberKeepsItsWay) {
+    for (const bool firstIsImportant : {true, false}) {
+        SCOPED_TRACE(firstIsImportant);
+        TestWorld world;
+        navtest::MakeGround(world, 40.0f, 40.0f);
+        // Enough agents on one target to form a horde; the two watched ones walk apart from the rest.
+        Chase chase = MakeChase(world, NavigationSystem::kHordeJoin, {-10.0f, 0.0f, -6.0f});
+        chase.target->GetComponent<Wanderer>()->SetEnabled(false);
+        chase.target->transform().SetPosition({14.0f, 0.0f, 0.0f});
+        NavMeshAgent& first = *chase.chaser->agents[0];
+        NavMeshAgent& second = *chase.chaser->agents[1];
+        first.Warp({-10.0f, 0.0f, -0.2f});
+        second.Warp({-10.0f, 0.0f, 0.2f});
+        first.avoidancePriority = firstIsImportant ? 10 : 90;
+        second.avoidancePriority = firstIsImportant ? 90 : 10;
+        NavMeshAgent& important = firstIsImportant ? first : second;
+        NavMeshAgent& other = firstIsImportant ? second : first;
+        const float importantZ = important.transform().position().z;
+        const float otherZ = other.transform().position().z;
+        world.Step(20);
+        ASSERT_EQ(NavigationSystem::Get().MoverOf(important), AgentMover::Horde);
+        const float importantDrift = std::abs(important.transform().position().z - importantZ);
+        const float otherDrift = std::abs(other.transform().position().z - otherZ);
+        EXPECT_LT(importantDrift, 0.05f);
+        EXPECT_GT(otherDrift, 0.2f);
+    }
+}
+
+// On its last stretch a braking agent slows down; one that does not brake keeps its speed.
+TEST(Horde, AnAgentBrakesAsItNearsItsDestination) {
+    for (const bool braking : {true, false}) {
+        SCOPED_TRACE(braking);
+        TestWorld world;
+        navtest::MakeGround(world, 40.0f, 40.0f);
+        // A horde whose first agent starts near the target, the others far behind.
+        Chase chase = MakeChase(world, NavigationSystem::kHordeJoin, {-14.0f, 0.0f, 0.0f});
+        chase.target->GetComponent<Wanderer>()->SetEnabled(false);
+        chase.target->transform().SetPosition({6.0f, 0.0f, 0.0f});
+        NavMeshAgent& agent = *chase.chaser->agents[0];
+        agent.Warp({2.0f, 0.0f, 0.0f});
+        agent.stoppingDistance = 0.05f;
+        agent.autoBraking = braking;
+        float speedNear = -1.0f;
+        for (int frame = 0; frame < 60 * 10 && speedNear < 0.0f; ++frame) {
+            world.Step();
+            if (agent.hasPath() && !agent.pathPending() && agent.remainingDistance() < 0.4f) {
+                speedNear = glm::length(agent.velocity());
+            }
+        }
+        ASSERT_GE(speedNear, 0.0f) << "it reached its last stretch";
+        if (braking) {
+            EXPECT_LT(speedNear, 0.75f * agent.speed);
+        } else {
+            EXPECT_GT(speedNear, 0.9f * agent.speed);
+        }
+    }
+}
