@@ -16,29 +16,38 @@ std::optional<LevelList> LevelList::FromJson(std::string_view text) {
 }
 
 std::optional<LevelList> LevelList::FromStored(std::string_view text, bool* tooLong) {
+    // The order is kept as a plain list and a flag, not as an optional: GCC 12 warns (wrongly, and
+    // fatally with -Werror in Release) about copying an optional list out of a static.
     struct Cache {
         bool filled = false;
         std::string text;
-        std::optional<LevelList> list;
+        bool readable = false;
+        LevelList list;
         bool tooLong = false;
     };
     static Cache cache;
     if (!cache.filled || cache.text != text) {
-        cache.filled = false;
         cache.tooLong = text.size() > kMaxTextBytes;
+        cache.readable = false;
+        cache.list.levels.clear();
         // Too long is checked before the parse, so a huge text is never parsed at all.
-        cache.list = cache.tooLong ? std::nullopt : FromJson(text);
-        if (cache.list && cache.list->levels.size() > kMaxLevels) {
-            cache.list.reset();
-            cache.tooLong = true;
+        if (!cache.tooLong) {
+            if (std::optional<LevelList> parsed = FromJson(text)) {
+                if (parsed->levels.size() > kMaxLevels) {
+                    cache.tooLong = true;
+                } else {
+                    cache.list = std::move(*parsed);
+                    cache.readable = true;
+                }
+            }
         }
         // A text too long to accept is not kept either; its length alone tells it again.
-        cache.text = text.size() > kMaxTextBytes ? std::string() : std::string(text);
-        cache.filled = text.size() <= kMaxTextBytes;
-        if (tooLong) *tooLong = cache.tooLong;
-        return cache.list;
+        const bool overBytes = text.size() > kMaxTextBytes;
+        cache.text = overBytes ? std::string() : std::string(text);
+        cache.filled = !overBytes;
     }
     if (tooLong) *tooLong = cache.tooLong;
+    if (!cache.readable) return std::nullopt;
     return cache.list;
 }
 
