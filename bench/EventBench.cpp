@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "AllocationCounter.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/EventRunner.h"
 #include "framework/events/IntArgs.h"

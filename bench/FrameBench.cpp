@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "framework/Delayer.h"
+#include "framework/timers/Delayer.h"
 #include "platform/objects/Behaviour.h"
 #include "support/TestWorld.h"
 

@@ -10,7 +10,7 @@
 #include "app/GlWindow.h"
 #include "app/Renderer.h"
 #include "enemies/ILife.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "hud/UIDamageviewer.h"
 #include "hud/UILifeBarUpdater.h"
 #include "platform/cameras/Camera.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "pooling/PoolingManager.h"
 #include "pooling/ScriptablePooling.h"

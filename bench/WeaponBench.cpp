@@ -7,7 +7,7 @@
 
 #include "AllocationCounter.h"
 #include "enemies/ILife.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "platform/objects/Behaviour.h"
 #include "skills/CircularDirectDamageApplier.h"

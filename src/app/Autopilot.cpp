@@ -4,7 +4,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 #include "platform/physics/Collider.h"

@@ -17,7 +17,7 @@
 #include "app/CheckCommand.h"
 #include "app/HeapCounter.h"
 #include "enemies/EnemyBase.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "platform/base/CpuClock.h"
 #include "platform/base/Log.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "skills/ActiveSkill.h"
 #include "skills/SkillContainer.h"

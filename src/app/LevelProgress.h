@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "platform/objects/Handle.h"
 
 namespace Orbek::Managers::Events {

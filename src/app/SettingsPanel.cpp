@@ -4,7 +4,7 @@
 
 #include <imgui.h>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "platform/objects/ObjectId.h"
 #include "platform/ui/UiButtons.h"
 #include "services/SettingsManager.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "platform/objects/Handle.h"
 
 namespace Orbek::Managers::Events {

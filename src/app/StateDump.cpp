@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "currency/CurrencyManager.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "hud/SkillButtonAssigner.h"
 #include "hud/SkillUpgradeButton.h"
 #include "levelflow/LevelManager.h"

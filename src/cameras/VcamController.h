@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "framework/QoMonoBehaviour.h"
+#include "framework/boot/QoMonoBehaviour.h"
 #include "platform/cameras/CameraBrain.h"
 #include "platform/cameras/VirtualCamera.h"
 #include "platform/objects/Handle.h"

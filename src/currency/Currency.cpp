@@ -1,7 +1,7 @@
 #include "currency/Currency.h"
 
 #include "currency/CurrencyManager.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/EventTypes.h"
 #include "platform/base/Log.h"

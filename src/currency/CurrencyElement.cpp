@@ -1,7 +1,7 @@
 #include "currency/CurrencyElement.h"
 
 #include "currency/CurrencyManager.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventRunner.h"
 #include "levelflow/MenuManager.h"
 #include "platform/base/Log.h"

@@ -7,7 +7,7 @@
 
 #include "enemies/BossAttack.h"
 #include "enemies/BossMovement.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/EventRunner.h"
 #include "framework/events/Listener.h"

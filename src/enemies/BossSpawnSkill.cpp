@@ -3,7 +3,7 @@
 #include "enemies/BossBase.h"
 #include "enemies/EnemyBase.h"
 #include "enemies/EnemyNavMeshMove.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/loop/Time.h"

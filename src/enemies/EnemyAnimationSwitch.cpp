@@ -4,11 +4,11 @@
 
 #include "enemies/EnemyBase.h"
 #include "enemies/EnemyNavMeshMove.h"
-#include "framework/Delayer.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/BoolArgs.h"
 #include "framework/events/EventArgsAs.h"
 #include "framework/events/EventManager.h"
+#include "framework/timers/Delayer.h"
 #include "platform/base/Random.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/presentation/VertexAnimPlayer.h"

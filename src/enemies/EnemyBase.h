@@ -8,7 +8,7 @@
 
 #include "enemies/EnemyState.h"
 #include "enemies/ILife.h"
-#include "framework/QoMonoBehaviour.h"
+#include "framework/boot/QoMonoBehaviour.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/SceneObject.h"
 

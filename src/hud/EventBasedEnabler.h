@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/QoMonoBehaviour.h"
+#include "framework/boot/QoMonoBehaviour.h"
 #include "framework/events/EventTypes.h"
 #include "play/GameState.h"
 

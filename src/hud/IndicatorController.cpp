@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "levelflow/GamePanel.h"
 #include "levelflow/MenuManager.h"

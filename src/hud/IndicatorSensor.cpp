@@ -1,6 +1,6 @@
 #include "hud/IndicatorSensor.h"
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/SceneObject.h"

@@ -1,6 +1,6 @@
 #include "hud/SkillButtonAssigner.h"
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventRunner.h"
 #include "hud/SkillUpgradeButton.h"
 #include "levelflow/MenuManager.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "framework/QoMonoBehaviour.h"
+#include "framework/boot/QoMonoBehaviour.h"
 #include "platform/objects/Handle.h"
 
 class SkillUpgradeButton;

@@ -5,7 +5,7 @@
 
 #include <glm/vec4.hpp>
 
-#include "framework/QoMonoBehaviour.h"
+#include "framework/boot/QoMonoBehaviour.h"
 #include "hud/LifeLink.h"
 #include "platform/base/Gradient.h"
 #include "platform/objects/Handle.h"

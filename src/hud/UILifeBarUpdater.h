@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/QoMonoBehaviour.h"
+#include "framework/boot/QoMonoBehaviour.h"
 #include "hud/LifeLink.h"
 #include "platform/base/Gradient.h"
 #include "platform/objects/Handle.h"

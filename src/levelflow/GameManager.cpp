@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "framework/ControllerType.h"
-#include "framework/EditorGameSettings.h"
-#include "framework/MainManager.h"
-#include "framework/QoMonoBehaviour.h"
+#include "framework/boot/ControllerType.h"
+#include "framework/boot/EditorGameSettings.h"
+#include "framework/boot/MainManager.h"
+#include "framework/boot/QoMonoBehaviour.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/EventRunner.h"
 #include "framework/events/LevelLoadedArgs.h"

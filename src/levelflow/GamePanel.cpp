@@ -1,9 +1,9 @@
 #include "levelflow/GamePanel.h"
 
 #include "currency/CurrencyManager.h"
-#include "framework/AssetManager.h"
-#include "framework/EditorGameSettings.h"
-#include "framework/MainManager.h"
+#include "framework/boot/AssetManager.h"
+#include "framework/boot/EditorGameSettings.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/BoolArgs.h"
 #include "framework/events/CurrencyArgs.h"
 #include "framework/events/EventManager.h"

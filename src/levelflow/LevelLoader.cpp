@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventRunner.h"
 #include "levelflow/LevelManager.h"
 #include "platform/base/Log.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/LevelLoadedArgs.h"
 #include "framework/extensions/ListExtension.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/QoMonoBehaviour.h"
+#include "framework/boot/QoMonoBehaviour.h"
 
 namespace Orbek::Managers::Scene {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "framework/Delayer.h"
-#include "framework/EditorGameSettings.h"
-#include "framework/MainManager.h"
+#include "framework/boot/EditorGameSettings.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/Listener.h"
+#include "framework/timers/Delayer.h"
 #include "platform/base/Log.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/reflection/TypeBuilder.h"

@@ -1,6 +1,6 @@
 #include "levelflow/PauseController.h"
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "platform/loop/Time.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "play/InGameManager.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "platform/base/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/reflection/TypeBuilder.h"

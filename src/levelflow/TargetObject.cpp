@@ -1,6 +1,6 @@
 #include "levelflow/TargetObject.h"
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "levelflow/MenuManager.h"
 #include "platform/base/Log.h"
 #include "platform/loop/Engine.h"

@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "framework/Delayer.h"
 #include "framework/events/EventRunner.h"
+#include "framework/timers/Delayer.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "platform/store/Prefs.h"
 

@@ -5,8 +5,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "framework/Delayer.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
+#include "framework/timers/Delayer.h"
 #include "platform/base/Random.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/reflection/TypeBuilder.h"

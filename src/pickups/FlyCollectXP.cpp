@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "platform/loop/Time.h"
 #include "platform/reflection/TypeBuilder.h"

@@ -1,6 +1,6 @@
 #include "pickups/HealthFlier.h"
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "pickups/FlierSetup.h"
 #include "platform/reflection/TypeBuilder.h"

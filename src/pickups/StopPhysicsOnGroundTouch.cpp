@@ -1,6 +1,6 @@
 #include "pickups/StopPhysicsOnGroundTouch.h"
 
-#include "framework/Delayer.h"
+#include "framework/timers/Delayer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"

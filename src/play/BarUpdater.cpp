@@ -1,6 +1,6 @@
 #include "play/BarUpdater.h"
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "platform/base/Log.h"
 #include "platform/reflection/TypeBuilder.h"

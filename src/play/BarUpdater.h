@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/QoMonoBehaviour.h"
+#include "framework/boot/QoMonoBehaviour.h"
 #include "framework/events/EventTypes.h"
 #include "platform/objects/Handle.h"
 #include "platform/ui/UiImage.h"

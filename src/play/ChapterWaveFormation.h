@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "framework/IterableListScriptable.h"
+#include "framework/variables/IterableListScriptable.h"
 #include "platform/objects/Handle.h"
 #include "play/WaveInfo.h"
 

@@ -9,7 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "enemies/EnemyBase.h"
-#include "framework/QoMonoBehaviour.h"
+#include "framework/boot/QoMonoBehaviour.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/SceneObject.h"
 #include "play/ChapterSet.h"

@@ -1,7 +1,7 @@
 #include "play/EnemySpawnerWaveManager.h"
 
 #include "enemies/BossBase.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "platform/objects/Report.h"
 #include "platform/reflection/TypeBuilder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/QoMonoBehaviour.h"
+#include "framework/boot/QoMonoBehaviour.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/SceneObject.h"
 #include "play/EnemySpawnerStepManager.h"

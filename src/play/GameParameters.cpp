@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/GameStateArg.h"
 #include "platform/base/Log.h"

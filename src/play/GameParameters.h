@@ -4,7 +4,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "framework/ScriptableObjectSingleton.h"
+#include "framework/boot/ScriptableObjectSingleton.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/SceneObject.h"
 #include "play/ChapterSet.h"

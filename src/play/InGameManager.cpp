@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "framework/Delayer.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/BoolArgs.h"
 #include "framework/events/EventArgsAs.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/EventRunner.h"
+#include "framework/timers/Delayer.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/loop/Application.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cameras/VcamController.h"
-#include "framework/QoMonoBehaviour.h"
+#include "framework/boot/QoMonoBehaviour.h"
 #include "framework/events/EventTypes.h"
 #include "platform/content/DataAsset.h"
 #include "platform/objects/Handle.h"

@@ -1,6 +1,6 @@
 #include "play/LevelOutcome.h"
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "platform/objects/Component.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/scenes/Scene.h"

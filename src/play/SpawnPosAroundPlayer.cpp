@@ -1,6 +1,6 @@
 #include "play/SpawnPosAroundPlayer.h"
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/navigation/NavMesh.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "framework/QoMonoBehaviour.h"
+#include "framework/boot/QoMonoBehaviour.h"
 #include "platform/navigation/NavMeshHit.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/Transform.h"

@@ -1,7 +1,7 @@
 #include "play/StepExecutor.h"
 
 #include "enemies/EnemyBase.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "platform/base/Log.h"
 #include "platform/objects/Transform.h"
 #include "platform/reflection/TypeBuilder.h"

@@ -5,9 +5,9 @@
 
 #include "enemies/BossBase.h"
 #include "enemies/EnemyBase.h"
-#include "framework/Delayer.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
+#include "framework/timers/Delayer.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/loop/Engine.h"

@@ -7,7 +7,7 @@
 
 #include "enemies/EnemyArg.h"
 #include "enemies/EnemyBase.h"
-#include "framework/QoMonoBehaviour.h"
+#include "framework/boot/QoMonoBehaviour.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/SceneObject.h"
 #include "play/ProgressUpdateArgs.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/IterableListScriptable.h"
+#include "framework/variables/IterableListScriptable.h"
 #include "platform/objects/Handle.h"
 #include "play/StepData.h"
 #include "pooling/ScriptableObjectPool.h"

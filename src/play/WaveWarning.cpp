@@ -2,7 +2,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "platform/base/Log.h"
 #include "platform/objects/Report.h"

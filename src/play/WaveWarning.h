@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/QoMonoBehaviour.h"
+#include "framework/boot/QoMonoBehaviour.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/ui/UiText.h"

@@ -1,6 +1,6 @@
 #include "player/CollectableControler.h"
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "platform/cameras/VirtualCamera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "enemies/ILife.h"
-#include "framework/QoMonoBehaviour.h"
+#include "framework/boot/QoMonoBehaviour.h"
 #include "platform/objects/Handle.h"
 
 namespace platform {

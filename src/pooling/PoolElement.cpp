@@ -1,6 +1,6 @@
 #include "pooling/PoolElement.h"
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "platform/loop/Engine.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/physics/BoxCollider.h"

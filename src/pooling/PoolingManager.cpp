@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/Listener.h"
 #include "platform/base/Log.h"

@@ -1,6 +1,6 @@
 #include "services/AudioEventCue.h"
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "platform/base/Log.h"
 #include "platform/objects/SceneObject.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "platform/base/Log.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/reflection/TypeBuilder.h"

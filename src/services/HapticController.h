@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/MonoSingleton.h"
+#include "framework/boot/MonoSingleton.h"
 
 namespace Orbek::Utility {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "framework/ScriptableVariable.h"
+#include "framework/variables/ScriptableVariable.h"
 #include "platform/objects/Behaviour.h"
 #include "platform/objects/Handle.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/BoolArgs.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/EventRunner.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/Delayer.h"
+#include "framework/timers/Delayer.h"
 #include "platform/base/Log.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "skills/AOECircularDOTEventArgs.h"

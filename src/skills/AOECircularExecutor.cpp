@@ -1,6 +1,6 @@
 #include "skills/AOECircularExecutor.h"
 
-#include "framework/Delayer.h"
+#include "framework/timers/Delayer.h"
 #include "platform/base/Log.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "play/GameParameters.h"

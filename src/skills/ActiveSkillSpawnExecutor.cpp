@@ -1,6 +1,6 @@
 #include "skills/ActiveSkillSpawnExecutor.h"
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "platform/base/Log.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "pooling/PoolingManager.h"

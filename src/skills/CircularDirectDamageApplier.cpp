@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "skills/CircularDirectDamageArgument.h"

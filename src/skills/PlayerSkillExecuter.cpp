@@ -4,11 +4,11 @@
 #include <exception>
 #include <type_traits>
 
-#include "framework/Delayer.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/EventRunner.h"
 #include "framework/events/IntArgs.h"
+#include "framework/timers/Delayer.h"
 #include "platform/base/Log.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/SceneObject.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "framework/ScriptableObjectSingleton.h"
+#include "framework/boot/ScriptableObjectSingleton.h"
 #include "framework/events/EventTypes.h"
 #include "platform/objects/Handle.h"
 #include "skills/ActiveSkill.h"

@@ -1,6 +1,6 @@
 #include "skills/TrainSkillController.h"
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "weapons/FlameController.h"

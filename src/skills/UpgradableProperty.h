@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/ScriptableObjectSingleton.h"
+#include "framework/boot/ScriptableObjectSingleton.h"
 #include "platform/store/Prefs.h"
 #include "skills/IUpgradable.h"
 #include "skills/UpgradeTag.h"

@@ -1,6 +1,6 @@
 #include "train/CollectableSpawner.h"
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/reflection/TypeBuilder.h"
 #include "pooling/PoolingManager.h"

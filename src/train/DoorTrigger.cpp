@@ -1,6 +1,6 @@
 #include "train/DoorTrigger.h"
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/presentation/Animator.h"

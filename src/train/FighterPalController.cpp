@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventRunner.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"

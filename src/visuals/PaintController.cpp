@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "platform/base/Log.h"
 #include "platform/loop/Time.h"
 #include "platform/reflection/TypeBuilder.h"

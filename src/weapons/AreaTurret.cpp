@@ -1,7 +1,7 @@
 #include "weapons/AreaTurret.h"
 
-#include "framework/Delayer.h"
 #include "framework/events/EventManager.h"
+#include "framework/timers/Delayer.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/objects/Transform.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "platform/base/Log.h"
 #include "platform/reflection/TypeBuilder.h"

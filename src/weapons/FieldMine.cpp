@@ -1,9 +1,9 @@
 #include "weapons/FieldMine.h"
 
 #include "enemies/EnemyBase.h"
-#include "framework/Delayer.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
+#include "framework/timers/Delayer.h"
 #include "platform/base/Log.h"
 #include "platform/loop/Time.h"
 #include "platform/reflection/TypeBuilder.h"

@@ -4,8 +4,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "framework/Delayer.h"
 #include "framework/events/EventManager.h"
+#include "framework/timers/Delayer.h"
 #include "platform/base/Log.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/Transform.h"

@@ -5,8 +5,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "framework/Delayer.h"
 #include "framework/events/EventManager.h"
+#include "framework/timers/Delayer.h"
 #include "platform/base/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/presentation/ParticleSystem.h"

@@ -1,6 +1,6 @@
 #include "weapons/TurretPlacement.h"
 
-#include "framework/Delayer.h"
+#include "framework/timers/Delayer.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/objects/Transform.h"

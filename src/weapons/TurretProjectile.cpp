@@ -2,7 +2,7 @@
 
 #include "enemies/BossBase.h"
 #include "enemies/EnemyBase.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/physics/Collider.h"

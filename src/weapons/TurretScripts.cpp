@@ -6,7 +6,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/BoolArgs.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/EventRunner.h"

@@ -5,7 +5,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "framework/QoMonoBehaviour.h"
+#include "framework/boot/QoMonoBehaviour.h"
 #include "platform/objects/Handle.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/objects/Transform.h"

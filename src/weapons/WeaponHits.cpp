@@ -2,7 +2,7 @@
 
 #include "enemies/EnemyBase.h"
 #include "enemies/ILife.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/physics/Collider.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/IntArgs.h"
 #include "framework/events/Listener.h"

@@ -6,7 +6,7 @@
 #include "cameras/CameraSimpleFollow.h"
 #include "cameras/ChaseCam.h"
 #include "cameras/VcamController.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/EventRunner.h"
 #include "framework/events/IntArgs.h"

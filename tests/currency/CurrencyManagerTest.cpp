@@ -7,7 +7,7 @@
 #include <string>
 
 #include "currency/CurrencyManager.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/BoolArgs.h"
 #include "framework/events/CurrencyArgs.h"
 #include "framework/events/EventManager.h"

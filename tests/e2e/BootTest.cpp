@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "platform/content/ContentLibrary.h"
 #include "pooling/PoolingManager.h"

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "currency/CurrencyManager.h"
-#include "framework/InputManager.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventRunner.h"
+#include "framework/input/InputManager.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/SocialSdk.h"

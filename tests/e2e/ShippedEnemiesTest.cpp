@@ -6,7 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "enemies/EnemyBase.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/physics/Physics.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "levelflow/LevelManager.h"
 #include "platform/content/ContentLibrary.h"

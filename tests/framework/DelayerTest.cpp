@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "framework/Delayer.h"
+#include "framework/timers/Delayer.h"
 #include "platform/base/Random.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/Behaviour.h"

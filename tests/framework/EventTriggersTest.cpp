@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "framework/GameEvent.h"
-#include "framework/GameEventListener.h"
-#include "framework/QoEventTrigger.h"
+#include "framework/boot/QoEventTrigger.h"
+#include "framework/variables/GameEvent.h"
+#include "framework/variables/GameEventListener.h"
 #include "support/TestWorld.h"
 
 using testsupport::TestWorld;

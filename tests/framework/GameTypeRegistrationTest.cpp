@@ -3,8 +3,8 @@
 #include <string>
 #include <typeindex>
 
-#include "framework/ControllerType.h"
-#include "framework/MainManager.h"
+#include "framework/boot/ControllerType.h"
+#include "framework/boot/MainManager.h"
 #include "levelflow/SceneUnloader.h"
 #include "persistence/PrefIntData.h"
 #include "platform/physics/BoxCollider.h"

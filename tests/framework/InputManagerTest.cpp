@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/InputManager.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/Vector3Args.h"
+#include "framework/input/InputManager.h"
 #include "platform/input/InputFeed.h"
 #include "support/TestWorld.h"
 

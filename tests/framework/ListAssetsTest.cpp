@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/IterableListScriptable.h"
-#include "framework/LimitedListScriptable.h"
-#include "framework/ListScriptable.h"
+#include "framework/variables/IterableListScriptable.h"
+#include "framework/variables/LimitedListScriptable.h"
+#include "framework/variables/ListScriptable.h"
 #include "platform/base/PlatformError.h"
 #include "platform/objects/Handle.h"
 #include "support/TestWorld.h"

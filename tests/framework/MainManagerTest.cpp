@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "currency/CurrencyManager.h"
-#include "framework/AssetManager.h"
-#include "framework/EditorGameSettings.h"
-#include "framework/MainManager.h"
-#include "framework/ShopManager.h"
+#include "framework/boot/AssetManager.h"
+#include "framework/boot/EditorGameSettings.h"
+#include "framework/boot/MainManager.h"
+#include "framework/boot/ShopManager.h"
 #include "framework/events/EventManager.h"
 #include "levelflow/GameManager.h"
 #include "levelflow/MenuManager.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "framework/MonoSingleton.h"
+#include "framework/boot/MonoSingleton.h"
 #include "platform/loop/Engine.h"
 #include "platform/objects/SceneObject.h"
 #include "support/TestWorld.h"

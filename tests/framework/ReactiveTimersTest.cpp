@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "framework/ReactiveTimers.h"
+#include "framework/timers/ReactiveTimers.h"
 #include "platform/loop/Time.h"
 #include "support/TestWorld.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "framework/MonoSingleton.h"
-#include "framework/QoMonoBehaviour.h"
-#include "framework/ScriptableObjectSingleton.h"
+#include "framework/boot/MonoSingleton.h"
+#include "framework/boot/QoMonoBehaviour.h"
+#include "framework/boot/ScriptableObjectSingleton.h"
 #include "support/TestWorld.h"
 
 using Orbek::Managers::Game::QoMonoBehaviour;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "framework/GameEvent.h"
-#include "framework/QoVector2Int.h"
 #include "framework/extensions/ComponentExtension.h"
 #include "framework/extensions/LayerMaskExtension.h"
 #include "framework/extensions/ListExtension.h"
 #include "framework/extensions/RigidbodyExtension.h"
+#include "framework/variables/GameEvent.h"
+#include "framework/variables/QoVector2Int.h"
 #include "support/TestWorld.h"
 
 using namespace Orbek::Extensions;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "enemies/ILife.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "hud/DamageNumberFades.h"
 #include "hud/UIDamageviewer.h"
 #include "hud/UILifeBarUpdater.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/EditorGameSettings.h"
-#include "framework/MainManager.h"
+#include "framework/boot/EditorGameSettings.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/EventRunner.h"
 #include "framework/events/IntArgs.h"

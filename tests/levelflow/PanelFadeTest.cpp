@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/Listener.h"
 #include "levelflow/LooneyToonsScript.h"

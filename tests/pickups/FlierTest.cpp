@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/CurrencyArgs.h"
 #include "framework/events/EventManager.h"
 #include "pickups/Ejector.h"

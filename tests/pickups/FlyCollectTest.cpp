@@ -5,7 +5,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "pickups/FlyCollect.h"
 #include "pickups/FlyCollectXP.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Delayer.h"
+#include "framework/timers/Delayer.h"
 #include "platform/loop/AsyncOperation.h"
 #include "platform/loop/Routine.h"
 #include "platform/objects/Behaviour.h"

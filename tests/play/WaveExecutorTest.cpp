@@ -10,7 +10,7 @@
 #include "enemies/BossBase.h"
 #include "enemies/EnemyArg.h"
 #include "enemies/EnemyBase.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"

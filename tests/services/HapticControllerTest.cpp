@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/LogHapticsBackend.h"
 #include "services/HapticController.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/NullAudioBackend.h"

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/BoolVariable.h"
-#include "framework/FloatVariable.h"
-#include "framework/IntVariable.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/LevelLoadedArgs.h"
+#include "framework/variables/BoolVariable.h"
+#include "framework/variables/FloatVariable.h"
+#include "framework/variables/IntVariable.h"
 #include "platform/scenes/SceneManager.h"
 #include "services/RemoteConfigGetter.h"
 #include "support/TempContent.h"

@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/EventRunner.h"
 #include "platform/services/Analytics.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/BoolArgs.h"
 #include "framework/events/EventManager.h"
 #include "services/SettingsManager.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/IntArgs.h"
 #include "platform/content/ContentLibrary.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "platform/base/Random.h"
 #include "platform/loop/Time.h"

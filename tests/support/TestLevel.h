@@ -8,7 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "enemies/EnemyBase.h"
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "play/EnemyData.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scenes/SceneManager.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "framework/MainManager.h"
+#include "framework/boot/MainManager.h"
 #include "platform/cameras/RenderPipelineSettings.h"
 #include "platform/content/Material.h"
 #include "services/SettingsManager.h"

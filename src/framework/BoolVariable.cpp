@@ -1,7 +1,0 @@
-#include "framework/BoolVariable.h"
-
-#include "platform/reflection/TypeBuilder.h"
-
-STRONDEL_REGISTER(BoolVariable, "BoolVariable", platform::TypeKind::DataAsset)
-    .Base<ScriptableVariable>()
-    .Field("value", &BoolVariable::value);

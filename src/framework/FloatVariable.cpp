@@ -1,7 +1,0 @@
-#include "framework/FloatVariable.h"
-
-#include "platform/reflection/TypeBuilder.h"
-
-STRONDEL_REGISTER(FloatVariable, "FloatVariable", platform::TypeKind::DataAsset)
-    .Base<ScriptableVariable>()
-    .Field("value", &FloatVariable::value);

@@ -1,5 +1,0 @@
-#include "framework/MobileInputManager.h"
-
-#include "platform/reflection/TypeBuilder.h"
-
-STRONDEL_REGISTER(MobileInputManager, "MobileInputManager", platform::TypeKind::Component);

@@ -1,5 +1,0 @@
-#include "framework/ShopManager.h"
-
-#include "platform/reflection/TypeBuilder.h"
-
-STRONDEL_REGISTER(ShopManager, "ShopManager", platform::TypeKind::DataAsset);
