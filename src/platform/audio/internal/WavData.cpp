@@ -8,17 +8,17 @@
 namespace platform {
 
 bool WavData::Load(const std::string& file, WavData& out, std::string& error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(file.c_str(), &wav, &buffer, &length)) {
         error = SDL_GetError();
         return false;
     }
-    const int channels = std::clamp<int>(spec.channels, 1, 2);
+    const int channels = std::clamp<int>(wav.channels, 1, 2);
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, static_cast<Uint8>(channels),
-                          spec.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, static_cast<Uint8>(channels),
+                          wav.freq) < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(buffer);
         return false;
@@ -34,7 +34,7 @@ bool WavData::Load(const std::string& file, WavData& out, std::string& error) {
     }
     const std::size_t bytes = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
     out.channels = channels;
-    out.frequency = spec.freq;
+    out.frequency = wav.freq;
     out.samples.resize(bytes / sizeof(std::int16_t));
     std::memcpy(out.samples.data(), work.data(), out.samples.size() * sizeof(std::int16_t));
     return true;
