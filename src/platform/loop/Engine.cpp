@@ -599,6 +599,7 @@ void Engine::DestroyImmediate(Component& component) {
     if (it == list.end()) return;
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
+    ++still->owner_->componentsVersion_;
     FreeOrHold(std::move(owned));
 }
 

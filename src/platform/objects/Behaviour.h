@@ -71,9 +71,20 @@ public:
     bool IsCreated() const { return created_; }
     bool IsStarted() const { return started_; }
 
-    // The per-frame callbacks a behaviour type declares itself. The engine calls only those, so
-    // idle behaviours cost almost nothing per frame.
-    enum FrameCallback : unsigned { kUpdate = 1u, kLateUpdate = 2u, kFixedUpdate = 4u, kAllFrameCallbacks = 7u };
+    // The per-frame callbacks a behaviour type declares itself, and the physics messages. The
+    // engine calls only those, so idle behaviours cost almost nothing per frame, and a horde
+    // member inside a trigger is not called for messages none of its behaviours handle.
+    enum FrameCallback : unsigned {
+        kUpdate = 1u,
+        kLateUpdate = 2u,
+        kFixedUpdate = 4u,
+        kAllFrameCallbacks = 7u,
+        kTriggerEnter = 16u,
+        kTriggerStay = 32u,
+        kTriggerExit = 64u,
+        kCollisionEnter = 128u,
+        kAllPhysicsMessages = 240u
+    };
     template <class T>
     static constexpr unsigned FrameCallbacksOf() {
         unsigned mask = 0;
@@ -93,6 +104,27 @@ public:
         } else {
             mask |= kFixedUpdate;
         }
+        if constexpr (requires { &T::OnTriggerEnter; }) {
+            if (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Behaviour::*)(Collider&)>) mask |= kTriggerEnter;
+        } else {
+            mask |= kTriggerEnter;
+        }
+        if constexpr (requires { &T::OnTriggerStay; }) {
+            if (!std::is_same_v<decltype(&T::OnTriggerStay), void (Behaviour::*)(Collider&)>) mask |= kTriggerStay;
+        } else {
+            mask |= kTriggerStay;
+        }
+        if constexpr (requires { &T::OnTriggerExit; }) {
+            if (!std::is_same_v<decltype(&T::OnTriggerExit), void (Behaviour::*)(Collider&)>) mask |= kTriggerExit;
+        } else {
+            mask |= kTriggerExit;
+        }
+        if constexpr (requires { &T::OnCollisionEnter; }) {
+            if (!std::is_same_v<decltype(&T::OnCollisionEnter), void (Behaviour::*)(const Collision&)>)
+                mask |= kCollisionEnter;
+        } else {
+            mask |= kCollisionEnter;
+        }
         return mask;
     }
     unsigned frameCallbacks() const { return frameCallbacks_; }
@@ -109,7 +141,8 @@ private:
     friend std::unique_ptr<Component> detail::MakeComponent();
 
     // Set from the static type by whoever creates the behaviour (AddComponent, the content
-    // loader), before it is attached; a type the creator does not know gets every callback.
+    // loader), before it is attached; a type the creator does not know gets every callback and
+    // message.
     void SetFrameCallbacks(unsigned callbacks) { frameCallbacks_ = callbacks; }
 
     struct NamedCall {
@@ -121,7 +154,7 @@ private:
     bool created_ = false;
     bool started_ = false;
     bool live_ = false;  // between OnEnable and OnDisable
-    unsigned frameCallbacks_ = kAllFrameCallbacks;
+    unsigned frameCallbacks_ = kAllFrameCallbacks | kAllPhysicsMessages;
     std::uint32_t liveIndex_ = UINT32_MAX;
     std::vector<RoutineId> routines_;
     std::vector<NamedCall> calls_;

@@ -42,6 +42,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Behaviour* behaviour = component->AsBehaviour();
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     // Last: its callbacks may destroy it, or this object.
     if (behaviour) {
         if (Engine* engine = Engine::Current()) engine->OnBehaviourAttached(*behaviour);

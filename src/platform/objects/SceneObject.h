@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -66,6 +67,9 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Moves on whenever a component is attached or removed, so a list kept of them (the physics
+    // world's message receivers) can tell it is stale; never 0.
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
 
     template <class T>
     T* GetComponent() const {
@@ -157,6 +161,7 @@ private:
     DestroyPhase destroyPhase_ = DestroyPhase::None;
     // Destroyed components of this object whose memory the engine still keeps (see Engine.h).
     std::uint32_t holds_ = 0;
+    std::uint64_t componentsVersion_ = 1;
     Scene* scene_ = nullptr;
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;

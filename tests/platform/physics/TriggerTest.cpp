@@ -409,3 +409,125 @@ TEST(Triggers, ATriggerFollowsItsObjectWhereverItIsMoved) {
     f.FixedSteps(1);
     EXPECT_EQ(log.Changes(), (Calls{"enter Post", "exit Post"}));
 }
+
+namespace {
+
+// Hears only the stays, and writes them down.
+struct StayListener : platform::Behaviour {
+    std::vector<std::string> calls;
+    void OnTriggerStay(Collider& other) override { calls.push_back("stay " + other.gameObject().GetName()); }
+};
+
+// Hears only the exits.
+struct ExitListener : platform::Behaviour {
+    std::vector<std::string> calls;
+    void OnTriggerExit(Collider& other) override { calls.push_back("exit " + other.gameObject().GetName()); }
+};
+
+// Handles no physics message at all.
+struct Deaf : platform::Behaviour {};
+
+}  // namespace
+
+// Who hears an overlap follows the behaviours its objects have at each step: one added while the
+// overlap goes on hears the stays from the next step and then the exit; one removed hears nothing
+// more; an object whose behaviours handle none of the messages still lets the other side hear.
+TEST(Triggers, BehavioursAddedOrRemovedMidOverlapHearFromTheNextStep) {
+    PhysicsWorldFixture f;
+    SphereCollider& zone = f.Sphere("Zone", {0, 0, 0}, 1.0f, true);
+    SphereCollider& visitor = f.Sphere("Visitor", {0.5f, 0, 0}, 0.5f);
+    visitor.gameObject().AddComponent<Deaf>();
+    Recorder& zoneLog = PhysicsWorldFixture::RecorderOn(zone);
+    f.FixedSteps(2);
+    EXPECT_EQ(zoneLog.calls, (Calls{"enter Visitor", "stay Visitor"}));
+
+    // Added to the object that had no listener at all.
+    StayListener& stays = *visitor.gameObject().AddComponent<StayListener>();
+    ExitListener& exits = *visitor.gameObject().AddComponent<ExitListener>();
+    f.FixedSteps(2);
+    EXPECT_EQ(stays.calls, (Calls{"stay Zone", "stay Zone"}));
+
+    // Removed: the stays stop on this side only.
+    f.world.engine().DestroyImmediate(stays);
+    f.FixedSteps(1);
+    EXPECT_EQ(zoneLog.Count("stay Visitor"), 4);
+
+    visitor.transform().SetPosition({5, 0, 0});
+    f.FixedSteps(1);
+    EXPECT_EQ(exits.calls, Calls{"exit Zone"});
+    EXPECT_EQ(zoneLog.Changes(), (Calls{"enter Visitor", "exit Visitor"}));
+}
+
+// A behaviour added from inside a stay callback, to the other side, hears that side's next stay.
+TEST(Triggers, ABehaviourAddedFromACallbackHearsTheNextStay) {
+    PhysicsWorldFixture f;
+    SphereCollider& zone = f.Sphere("Zone", {0, 0, 0}, 1.0f, true);
+    f.Sphere("Visitor", {0.5f, 0, 0}, 0.5f);
+    Recorder& zoneLog = PhysicsWorldFixture::RecorderOn(zone);
+    Handle<StayListener> added;
+    zoneLog.onCall = [&](const char* kind, Collider& other) {
+        if (std::string(kind) == "stay" && !added) added = other.gameObject().AddComponent<StayListener>();
+    };
+    f.FixedSteps(2);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->calls, Calls{"stay Zone"}) << "the stay being delivered reaches it";
+    f.FixedSteps(1);
+    EXPECT_EQ(added->calls, (Calls{"stay Zone", "stay Zone"}));
+}
+
+// A still collider whose own fields change overlaps, or stops, at the next step: its shape is
+// read again though its transform did not move.
+TEST(Triggers, EditingAStillCollidersFieldsTakesEffectAtTheNextStep) {
+    struct Case {
+        const char* name;
+        std::function<Collider&(PhysicsWorldFixture&)> make;  // at (3, 0, 0), clear of the zone
+        std::function<void(Collider&)> grow;                  // now reaches the zone
+    };
+    const std::vector<Case> cases = {
+        {"sphere radius",
+         [](PhysicsWorldFixture& f) -> Collider& {
+             return f.Sphere("Edited", {3, 0, 0}, 0.5f);
+         },
+         [](Collider& c) { static_cast<SphereCollider&>(c).radius = 2.5f; }},
+        {"box size",
+         [](PhysicsWorldFixture& f) -> Collider& {
+             return *f.Object("Edited", {3, 0, 0}).AddComponent<BoxCollider>();
+         },
+         [](Collider& c) {
+             static_cast<BoxCollider&>(c).size = {5, 1, 1};
+         }},
+        {"capsule height",
+         [](PhysicsWorldFixture& f) -> Collider& {
+             auto& capsule = *f.Object("Edited", {3, 0, 0}).AddComponent<CapsuleCollider>();
+             capsule.direction = 0;
+             return capsule;
+         },
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).height = 6.0f; }},
+        {"capsule direction",
+         [](PhysicsWorldFixture& f) -> Collider& {
+             auto& capsule = *f.Object("Edited", {3, 0, 0}).AddComponent<CapsuleCollider>();
+             capsule.height = 6.0f;
+             return capsule;
+         },
+         [](Collider& c) { static_cast<CapsuleCollider&>(c).direction = 0; }},
+        {"centre",
+         [](PhysicsWorldFixture& f) -> Collider& {
+             return f.Sphere("Edited", {3, 0, 0}, 0.5f);
+         },
+         [](Collider& c) {
+             c.center = {-2.5f, 0, 0};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorldFixture f;
+        SphereCollider& zone = f.Sphere("Zone", {0, 0, 0}, 1.0f, true);
+        Recorder& log = PhysicsWorldFixture::RecorderOn(zone);
+        Collider& edited = c.make(f);
+        f.FixedSteps(2);
+        EXPECT_EQ(log.calls, Calls{});
+        c.grow(edited);
+        f.FixedSteps(1);
+        EXPECT_EQ(log.calls, Calls{"enter Edited"});
+    }
+}

@@ -231,6 +231,27 @@ PhysicsWorld::ShapeParams PhysicsWorld::ParamsOf(const Collider& collider, const
     return p;
 }
 
+PhysicsWorld::ColliderFields PhysicsWorld::FieldsOf(const Collider& collider) {
+    ColliderFields f;
+    f.center = collider.center;
+    switch (collider.shape()) {
+        case ColliderShape::Sphere:
+            f.radius = static_cast<const SphereCollider&>(collider).radius;
+            break;
+        case ColliderShape::Box:
+            f.size = static_cast<const BoxCollider&>(collider).size;
+            break;
+        case ColliderShape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            f.radius = capsule.radius;
+            f.height = capsule.height;
+            f.direction = capsule.direction;
+            break;
+        }
+    }
+    return f;
+}
+
 void PhysicsWorld::BuildShape(ColliderRecord& r, ColliderShape kind) {
     const ShapeParams& p = r.params;
     switch (kind) {
@@ -382,6 +403,17 @@ void PhysicsWorld::EnterWorld(std::int32_t slot) {
         gridDirty_ = true;
         return;
     }
+    AddRigid(b);
+}
+
+void PhysicsWorld::AddRigid(BodyRecord& b) {
+    if (b.poseStale) {
+        const btTransform pose(ToBullet(b.rotation), ToBullet(b.position));
+        b.rigid->setWorldTransform(pose);
+        // Its velocity comes from its moves while it is in: none before.
+        b.rigid->setInterpolationWorldTransform(pose);
+        b.poseStale = false;
+    }
     bullet_->world.addRigidBody(b.rigid, GroupOf(b.layer), MaskOf(b.layer));
     b.inWorld = true;
 }
@@ -479,6 +511,11 @@ void PhysicsWorld::FreeCollider(std::int32_t slot) {
     r.shape = nullptr;
     r.collider = {};
     r.object = {};
+    r.component = nullptr;
+    r.transform = nullptr;
+    r.listeners.clear();  // keeps its storage for the slot's next collider
+    r.listenersVersion = 0;
+    r.listening = 0;
     r.serial = 0;
     r.nextFree = freeCollider_;
     freeCollider_ = slot;
@@ -496,6 +533,9 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     ColliderRecord& r = colliders_[static_cast<std::size_t>(slot)];
     r.collider = collider.Id();
     r.object = object->Id();
+    r.component = &collider;
+    r.transform = &object->transform();
+    r.listenersVersion = 0;
     r.serial = nextSerial_++;
     if (nextSerial_ == 0) nextSerial_ = 1;
     r.pairKey = PairKeyOf(*object);
@@ -508,6 +548,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     if (!IsFinite(r.rotation)) r.rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     r.scale = transform.lossyScale();
     r.seenStamp = 0;
+    r.fields = FieldsOf(collider);
     r.params = ParamsOf(collider, r.scale);
     r.world.kind = collider.shape();
     BuildShape(r, collider.shape());
@@ -597,6 +638,9 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
     b.rigidbody = body.Id();
     b.object = object->Id();
+    b.component = &body;
+    b.transform = &object->transform();
+    b.poseStale = false;
     b.parts.clear();
     b.layer = object->layer();
     b.kinematic = body.isKinematic;
@@ -656,6 +700,8 @@ void PhysicsWorld::ReleaseBody(Rigidbody& body) {
     b.compound = nullptr;
     b.rigidbody = {};
     b.object = {};
+    b.component = nullptr;
+    b.transform = nullptr;
     b.nextFree = freeBody_;
     freeBody_ = slot;
     --bodyCount_;

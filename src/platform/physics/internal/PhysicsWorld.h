@@ -102,9 +102,30 @@ private:
         friend bool operator==(const ShapeParams&, const ShapeParams&) = default;
     };
 
+    // What a collider's fields held when the step last read them: a step rebuilds its shape only
+    // when they or its object's scale changed.
+    struct ColliderFields {
+        glm::vec3 center{0.0f};
+        glm::vec3 size{0.0f};  // box
+        float radius = 0.0f;   // sphere, capsule
+        float height = 0.0f;   // capsule
+        int direction = 0;     // capsule
+        friend bool operator==(const ColliderFields&, const ColliderFields&) = default;
+    };
+
+    // A behaviour on a collider's object that handles physics messages, and the ones it handles.
+    struct Listener {
+        ObjectId behaviour;
+        unsigned messages = 0;
+    };
+
     struct ColliderRecord {
         ObjectId collider;  // none: a free slot
         ObjectId object;
+        // The collider and its object's transform, for the sync: both outlive the registration,
+        // which the collider's disabled callback or its destructor ends.
+        Collider* component = nullptr;
+        const Transform* transform = nullptr;
         std::uint32_t serial = 0;   // tells one registration from a later one in the same slot
         std::uint32_t pairKey = 0;  // colliders with the same key never pair (same object or same body)
         std::int32_t body = -1;     // the body whose shape this collider is a part of
@@ -118,7 +139,13 @@ private:
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};        // its object's lossy scale
         std::uint64_t seenStamp = 0;  // its transform's change stamp when last read
+        ColliderFields fields;
         WorldShape world;
+        // The behaviours on its object that handle physics messages, as of the object's component
+        // list version `listenersVersion` (0: not gathered since it was registered).
+        std::uint64_t listenersVersion = 0;
+        unsigned listening = 0;  // the messages any of them handles
+        std::vector<Listener> listeners;
         btCollisionShape* shape = nullptr;        // owned
         btCollisionObject* standalone = nullptr;  // owned; null while it is a part of a body
     };
@@ -126,12 +153,16 @@ private:
     struct BodyRecord {
         ObjectId rigidbody;  // none: a free slot
         ObjectId object;
+        Rigidbody* component = nullptr;  // as for colliders: valid while registered
+        const Transform* transform = nullptr;
         std::int32_t nextFree = -1;
         std::vector<std::int32_t> parts;  // collider slots, in the order of the compound's children
         int layer = 0;
         bool kinematic = false;
         bool crowd = false;    // a kinematic body whose parts are in the grid
         bool inWorld = false;  // its Bullet body is in Bullet's world
+        // A crowd body out of Bullet's world is not moved there; it takes its pose on entering.
+        bool poseStale = false;
         bool gravity = true;
         float mass = 1.0f;
         // The pose and velocities last exchanged with the components, to tell game writes apart.
@@ -172,6 +203,7 @@ private:
 
     // Records and their Bullet objects.
     ShapeParams ParamsOf(const Collider& collider, const glm::vec3& scale) const;
+    static ColliderFields FieldsOf(const Collider& collider);
     void BuildShape(ColliderRecord& record, ColliderShape kind);
     void UpdateWorldShape(ColliderRecord& record);
     void PlaceCollider(std::int32_t slot);  // Bullet's object at the record's pose
@@ -196,6 +228,7 @@ private:
     bool IsCrowdLayer(int layer) const { return crowdDesign_ == CrowdBroadphase::Grid && !LayersPair(layer, layer); }
     void EnterWorld(std::int32_t bodySlot);  // into Bullet's world, or the grid for a crowd body
     void LeaveWorld(std::int32_t bodySlot);
+    void AddRigid(BodyRecord& record);  // into Bullet's world at its record's pose
 
     // The crowd.
     void RebuildGrid();
@@ -215,6 +248,9 @@ private:
     void Deliver();
 
     // Callbacks.
+    // The messages the behaviours on a registered collider's object handle (gathered again when
+    // its component list changed).
+    unsigned ListeningOn(ColliderRecord& record);
     bool StillValid(const Event& event) const;
     void SendToSide(const Event& event, bool toA);
     // Who hears of the end of an overlap: the behaviours on `receiver`'s object, that `other` has
@@ -266,9 +302,9 @@ private:
     // with kBodyOwner set; sorted.
     static constexpr std::uint32_t kBodyOwner = 0x80000000u;
     std::vector<std::uint32_t> materialised_;
-    // The colliders' transforms as the step's first sync found them, by slot, for the second sync
-    // of the same step (nothing in between runs game code); stale after it.
-    std::vector<const Transform*> stepTransforms_;
+    // The colliders outside the crowd, or triggers, that look for crowd members in the grid: as
+    // the step's sync found them.
+    std::vector<std::int32_t> crowdAskers_;
     std::vector<std::uint32_t> scratchMaterialised_;
 };
 

@@ -31,6 +31,33 @@ using namespace physics_internal;
 
 // ---- callbacks ----
 
+namespace {
+
+void CollectListeners(const SceneObject& object, unsigned messages, std::vector<ObjectId>& out) {
+    for (const auto& component : object.components()) {
+        const Behaviour* behaviour = component->AsBehaviour();
+        if (behaviour && (behaviour->frameCallbacks() & messages) != 0) out.push_back(component->Id());
+    }
+}
+
+}  // namespace
+
+unsigned PhysicsWorld::ListeningOn(ColliderRecord& r) {
+    const SceneObject& object = *r.component->Owner();
+    if (r.listenersVersion == object.componentsVersion()) return r.listening;
+    r.listeners.clear();
+    r.listening = 0;
+    for (const auto& component : object.components()) {
+        const Behaviour* behaviour = component->AsBehaviour();
+        const unsigned messages = behaviour ? behaviour->frameCallbacks() & Behaviour::kAllPhysicsMessages : 0u;
+        if (messages == 0) continue;
+        r.listeners.push_back({component->Id(), messages});
+        r.listening |= messages;
+    }
+    r.listenersVersion = object.componentsVersion();
+    return r.listening;
+}
+
 bool PhysicsWorld::StillValid(const Event& e) const {
     // An exit reports an end that already happened: it needs both colliders to exist. The others
     // report a pair that must still be current: both registrations unchanged.
@@ -48,9 +75,38 @@ void PhysicsWorld::SendToSide(const Event& e, bool toA) {
     const Collider* self = Resolve<Collider>(selfId);
     SceneObject* object = self ? self->Owner() : nullptr;
     if (!object || !object->activeInHierarchy() || object->IsBeingDestroyed()) return;
+    unsigned called = 0;
+    switch (e.kind) {
+        case EventKind::TriggerEnter:
+            called = Behaviour::kTriggerEnter;
+            break;
+        case EventKind::TriggerStay:
+            called = Behaviour::kTriggerStay;
+            break;
+        case EventKind::TriggerExit:
+            called = Behaviour::kTriggerExit;
+            break;
+        case EventKind::CollisionEnter:
+            called = Behaviour::kCollisionEnter;
+            break;
+    }
+    // An enter's list also holds the behaviours that handle only the exit, so that an overlap that
+    // ends while its enter is being delivered reaches all who took the enter (see EndPairsOf).
+    const unsigned wanted = called | (e.kind == EventKind::TriggerEnter ? Behaviour::kTriggerExit : 0u);
+    // The list is copied: a callback may change the object's components, which gathers it anew.
     ScratchIds receivers;
-    for (const auto& component : object->components()) {
-        if (component->AsBehaviour()) receivers->push_back(component->Id());
+    const std::int32_t slot = toA ? e.a : e.b;
+    ColliderRecord* record = slot >= 0 && static_cast<std::size_t>(slot) < colliders_.size()
+                                 ? &colliders_[static_cast<std::size_t>(slot)]
+                                 : nullptr;
+    if (record && record->collider == selfId) {
+        if ((ListeningOn(*record) & wanted) == 0) return;
+        for (const Listener& listener : record->listeners) {
+            if ((listener.messages & wanted) != 0) receivers->push_back(listener.behaviour);
+        }
+    } else {
+        // An exit for a collider that went away and came back in another slot.
+        CollectListeners(*object, wanted, *receivers);
     }
     deliveryReceivers_ = &*receivers;
     for (std::size_t i = 0; i < receivers->size(); ++i) {
@@ -59,6 +115,7 @@ void PhysicsWorld::SendToSide(const Event& e, bool toA) {
         Collider* other = Resolve<Collider>(otherId);
         if (!receiver || !receiver->isActiveAndEnabled() || !other) continue;
         deliveryReceiver_ = i;
+        if ((receiver->frameCallbacks() & called) == 0) continue;
         switch (e.kind) {
             case EventKind::TriggerEnter:
                 Engine::Contain(receiver, "OnTriggerEnter", [receiver, other] { receiver->OnTriggerEnter(*other); });
@@ -98,15 +155,14 @@ void PhysicsWorld::SendExit(ExitPlan plan) {
         receivers->assign(deliveryReceivers_->begin(),
                           deliveryReceivers_->begin() + static_cast<std::ptrdiff_t>(count));
     } else {
-        for (const auto& component : object->components()) {
-            if (component->AsBehaviour()) receivers->push_back(component->Id());
-        }
+        CollectListeners(*object, Behaviour::kTriggerExit, *receivers);
     }
     for (std::size_t i = 0; i < receivers->size(); ++i) {
         Behaviour* receiver = Resolve<Behaviour>((*receivers)[i]);
         Collider* other = Resolve<Collider>(plan.other);
         if (!other || !Resolve<Collider>(plan.receiver)) return;
-        if (!receiver || !receiver->isActiveAndEnabled()) continue;
+        if (!receiver || !receiver->isActiveAndEnabled() || (receiver->frameCallbacks() & Behaviour::kTriggerExit) == 0)
+            continue;
         Engine::Contain(receiver, "OnTriggerExit", [receiver, other] { receiver->OnTriggerExit(*other); });
     }
 }

@@ -33,38 +33,43 @@ using namespace physics_internal;
 
 bool PhysicsWorld::SyncCollider(std::int32_t slot) {
     ColliderRecord& r = colliders_[static_cast<std::size_t>(slot)];
-    const Collider* collider = Resolve<Collider>(r.collider);
     // Registered only between OnEnable and OnDisable, and forgotten by its destructor.
-    STRONDEL_ASSERT(collider && collider->Owner());
-    if (!collider || !collider->Owner()) {
-        // Gone without its disabled callback; nobody is left to tell.
-        EndPairsOf(slot, nullptr);
-        FreeCollider(slot);
-        return false;
-    }
-    const SceneObject& object = *collider->Owner();
-    if (collider->isTrigger != r.trigger) {
-        r.trigger = collider->isTrigger;
+    STRONDEL_ASSERT(Resolve<Collider>(r.collider) == r.component && r.component->Owner());
+    const Collider& collider = *r.component;
+    // The collider's own fields are plain fields, so they are compared at every step; its pose and
+    // scale are read only when its transform changed since the last look.
+    if (collider.isTrigger != r.trigger) {
+        r.trigger = collider.isTrigger;
         Restructure(slot);
     }
-    if (r.body < 0 && object.layer() != r.layer) {
-        r.layer = object.layer();
-        ReaddStandalone(slot);
+    if (r.body < 0) {
+        const int layer = collider.Owner()->layer();
+        if (layer != r.layer) {
+            r.layer = layer;
+            ReaddStandalone(slot);
+        }
     }
-    const Transform& transform = object.transform();
-    if (static_cast<std::size_t>(slot) < stepTransforms_.size())
-        stepTransforms_[static_cast<std::size_t>(slot)] = &transform;
-    // The pose is read only when the transform changed since the last look; the collider's own
-    // fields are read every time (they are plain fields).
+    const Transform& transform = *r.transform;
     const std::uint64_t stamp = transform.changeStamp();
     const bool moved = stamp != r.seenStamp;
-    if (moved) r.scale = transform.lossyScale();
+    const ColliderFields fields = FieldsOf(collider);
+    const bool edited = !(fields == r.fields);
+    if (!moved && !edited) return false;
     bool changed = false;
-    const ShapeParams params = ParamsOf(*collider, r.scale);
+    bool resize = edited;
+    r.fields = fields;
+    if (moved) {
+        const glm::vec3 scale = transform.lossyScale();
+        if (scale != r.scale) {
+            r.scale = scale;
+            resize = true;
+        }
+    }
+    const ShapeParams params = resize ? ParamsOf(collider, r.scale) : r.params;
     if (!(params == r.params)) {
         r.params = params;
         btCollisionShape* old = r.shape;
-        BuildShape(r, collider->shape());
+        BuildShape(r, collider.shape());
         if (r.standalone) {
             r.standalone->setCollisionShape(r.shape);
         } else if (r.body >= 0) {
@@ -93,8 +98,8 @@ bool PhysicsWorld::SyncCollider(std::int32_t slot) {
 
 void PhysicsWorld::SyncBody(std::int32_t slot) {
     BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
-    Rigidbody* body = Resolve<Rigidbody>(b.rigidbody);
-    if (!body || !body->Owner()) return;
+    STRONDEL_ASSERT(Resolve<Rigidbody>(b.rigidbody) == b.component && b.component->Owner());
+    Rigidbody* body = b.component;
     const SceneObject& object = *body->Owner();
     bool rebuild = false;
     bool wokeUp = false;
@@ -119,7 +124,7 @@ void PhysicsWorld::SyncBody(std::int32_t slot) {
     }
     if (rebuild) RebuildBody(slot);
     btRigidBody& rigid = *b.rigid;
-    const Transform& transform = object.transform();
+    const Transform& transform = *b.transform;
     bool moved = false;
     glm::vec3 position = b.position;
     glm::quat rotation = b.rotation;
@@ -132,6 +137,11 @@ void PhysicsWorld::SyncBody(std::int32_t slot) {
     if (moved) {
         b.position = position;
         b.rotation = rotation;
+    }
+    if (moved && !b.inWorld) {
+        // Only a crowd body is out of the world: it takes this pose when it goes in.
+        b.poseStale = true;
+    } else if (moved) {
         const btTransform pose(ToBullet(rotation), ToBullet(position));
         rigid.setWorldTransform(pose);
         // A dynamic body moved by its transform is teleported; a kinematic one is swept, so Bullet
@@ -142,7 +152,7 @@ void PhysicsWorld::SyncBody(std::int32_t slot) {
         }
     }
     if (b.kinematic) {
-        body->pendingForce_ = glm::vec3(0.0f);
+        if (body->pendingForce_ != glm::vec3(0.0f)) body->pendingForce_ = glm::vec3(0.0f);
         return;
     }
     const glm::vec3 velocity = Finite(body->velocity, glm::vec3(0.0f));
@@ -189,9 +199,12 @@ bool PhysicsWorld::WriteBackBodies() {
 }
 
 void PhysicsWorld::SyncAll() {
-    stepTransforms_.assign(colliders_.size(), nullptr);
+    crowdAskers_.clear();
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        if (!colliders_[i].collider.IsNone()) SyncCollider(static_cast<std::int32_t>(i));
+        if (colliders_[i].collider.IsNone()) continue;
+        SyncCollider(static_cast<std::int32_t>(i));
+        const ColliderRecord& r = colliders_[i];
+        if (!r.collider.IsNone() && (r.trigger || !r.crowd)) crowdAskers_.push_back(static_cast<std::int32_t>(i));
     }
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         if (bodies_[i].rigid) SyncBody(static_cast<std::int32_t>(i));
@@ -199,20 +212,16 @@ void PhysicsWorld::SyncAll() {
 }
 
 void PhysicsWorld::SyncMovedColliders() {
-    const std::size_t count = std::min(stepTransforms_.size(), colliders_.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        const Transform* transform = stepTransforms_[i];
-        if (transform && !colliders_[i].collider.IsNone() && transform->changeStamp() != colliders_[i].seenStamp) {
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        const ColliderRecord& r = colliders_[i];
+        if (!r.collider.IsNone() && r.transform->changeStamp() != r.seenStamp)
             SyncCollider(static_cast<std::int32_t>(i));
-        }
     }
-    stepTransforms_.clear();
 }
 
 void PhysicsWorld::SyncTransforms() {
     if (!bullet_) return;
     SyncAll();
-    stepTransforms_.clear();
     bullet_->world.updateAabbs();
     if (gridDirty_) RebuildGrid();
 }
@@ -231,11 +240,7 @@ void PhysicsWorld::Step(float seconds) {
     bullet_->world.stepSimulation(seconds, 0);
     // Bodies moved: every collider that rides on one (its parts, triggers on its object, colliders
     // below it) is placed again, so this step's pairs are where the bodies ended up.
-    if (WriteBackBodies()) {
-        SyncMovedColliders();
-    } else {
-        stepTransforms_.clear();
-    }
+    if (WriteBackBodies()) SyncMovedColliders();
     if (gridDirty_) RebuildGrid();
     events_.clear();
     FindTriggerPairs();
@@ -424,12 +429,12 @@ void PhysicsWorld::SetInWorld(std::uint32_t owner, bool in) {
         if (!b.rigid || !b.crowd || b.inWorld == in) return;
         if (in) {
             // Its velocity comes from its moves while it is in: none before.
-            b.rigid->setInterpolationWorldTransform(b.rigid->getWorldTransform());
-            bullet_->world.addRigidBody(b.rigid, GroupOf(b.layer), MaskOf(b.layer));
+            b.poseStale = true;
+            AddRigid(b);
         } else {
             bullet_->world.removeRigidBody(b.rigid);
+            b.inWorld = false;
         }
-        b.inWorld = in;
         return;
     }
     ColliderRecord& r = colliders_[owner];
@@ -479,10 +484,9 @@ void PhysicsWorld::MaterialiseNearDynamics(float seconds) {
 // triggers, and a solid outside the crowd looks only while the crowd has triggers.
 void PhysicsWorld::FindCrowdPairs() {
     if (grid_.size() == 0) return;
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        const ColliderRecord& ra = colliders_[i];
+    for (const std::int32_t self : crowdAskers_) {
+        const ColliderRecord& ra = colliders_[static_cast<std::size_t>(self)];
         if (ra.collider.IsNone() || (!ra.trigger && (ra.crowd || crowdTriggers_ == 0))) continue;
-        const auto self = static_cast<std::int32_t>(i);
         glm::vec3 min, max;
         ra.world.Bounds(min, max);
         grid_.Query(min, max, [&](std::int32_t other) {
