@@ -512,6 +512,7 @@ void PhysicsWorld::FreeCollider(std::int32_t slot) {
     r.collider = {};
     r.object = {};
     r.component = nullptr;
+    r.owner = nullptr;
     r.transform = nullptr;
     r.listeners.clear();  // keeps its storage for the slot's next collider
     r.listenersVersion = 0;
@@ -534,6 +535,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     r.collider = collider.Id();
     r.object = object->Id();
     r.component = &collider;
+    r.owner = object;
     r.transform = &object->transform();
     r.listenersVersion = 0;
     r.serial = nextSerial_++;
@@ -639,6 +641,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     b.rigidbody = body.Id();
     b.object = object->Id();
     b.component = &body;
+    b.owner = object;
     b.transform = &object->transform();
     b.poseStale = false;
     b.parts.clear();
@@ -701,6 +704,7 @@ void PhysicsWorld::ReleaseBody(Rigidbody& body) {
     b.rigidbody = {};
     b.object = {};
     b.component = nullptr;
+    b.owner = nullptr;
     b.transform = nullptr;
     b.nextFree = freeBody_;
     freeBody_ = slot;

@@ -125,6 +125,7 @@ private:
         // The collider and its object's transform, for the sync: both outlive the registration,
         // which the collider's disabled callback or its destructor ends.
         Collider* component = nullptr;
+        const SceneObject* owner = nullptr;
         const Transform* transform = nullptr;
         std::uint32_t serial = 0;   // tells one registration from a later one in the same slot
         std::uint32_t pairKey = 0;  // colliders with the same key never pair (same object or same body)
@@ -154,6 +155,7 @@ private:
         ObjectId rigidbody;  // none: a free slot
         ObjectId object;
         Rigidbody* component = nullptr;  // as for colliders: valid while registered
+        const SceneObject* owner = nullptr;
         const Transform* transform = nullptr;
         std::int32_t nextFree = -1;
         std::vector<std::int32_t> parts;  // collider slots, in the order of the compound's children

@@ -34,7 +34,7 @@ using namespace physics_internal;
 bool PhysicsWorld::SyncCollider(std::int32_t slot) {
     ColliderRecord& r = colliders_[static_cast<std::size_t>(slot)];
     // Registered only between OnEnable and OnDisable, and forgotten by its destructor.
-    STRONDEL_ASSERT(Resolve<Collider>(r.collider) == r.component && r.component->Owner());
+    STRONDEL_ASSERT(Resolve<Collider>(r.collider) == r.component && r.component->Owner() == r.owner);
     const Collider& collider = *r.component;
     // The collider's own fields are plain fields, so they are compared at every step; its pose and
     // scale are read only when its transform changed since the last look.
@@ -43,7 +43,7 @@ bool PhysicsWorld::SyncCollider(std::int32_t slot) {
         Restructure(slot);
     }
     if (r.body < 0) {
-        const int layer = collider.Owner()->layer();
+        const int layer = r.owner->layer();
         if (layer != r.layer) {
             r.layer = layer;
             ReaddStandalone(slot);
@@ -98,9 +98,9 @@ bool PhysicsWorld::SyncCollider(std::int32_t slot) {
 
 void PhysicsWorld::SyncBody(std::int32_t slot) {
     BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
-    STRONDEL_ASSERT(Resolve<Rigidbody>(b.rigidbody) == b.component && b.component->Owner());
+    STRONDEL_ASSERT(Resolve<Rigidbody>(b.rigidbody) == b.component && b.component->Owner() == b.owner);
     Rigidbody* body = b.component;
-    const SceneObject& object = *body->Owner();
+    const SceneObject& object = *b.owner;
     bool rebuild = false;
     bool wokeUp = false;
     if (object.layer() != b.layer) {
@@ -198,15 +198,41 @@ bool PhysicsWorld::WriteBackBodies() {
     return moved;
 }
 
+namespace {
+
+// A horde's components, objects and transforms lie all over the heap, and the sync does little
+// with each: their lines are asked for a few records ahead, so the misses overlap.
+constexpr std::size_t kPrefetchAhead = 8;
+
+template <class T>
+void PrefetchObject(const T* object) {
+    const auto* bytes = reinterpret_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < sizeof(T); offset += 64) __builtin_prefetch(bytes + offset);
+}
+
+template <class Record>
+void PrefetchAhead(const std::vector<Record>& records, std::size_t i) {
+    if (i + kPrefetchAhead >= records.size()) return;
+    const Record& ahead = records[i + kPrefetchAhead];
+    if (!ahead.component) return;
+    PrefetchObject(ahead.component);
+    __builtin_prefetch(ahead.owner);
+    PrefetchObject(ahead.transform);
+}
+
+}  // namespace
+
 void PhysicsWorld::SyncAll() {
     crowdAskers_.clear();
     for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        PrefetchAhead(colliders_, i);
         if (colliders_[i].collider.IsNone()) continue;
         SyncCollider(static_cast<std::int32_t>(i));
         const ColliderRecord& r = colliders_[i];
         if (!r.collider.IsNone() && (r.trigger || !r.crowd)) crowdAskers_.push_back(static_cast<std::int32_t>(i));
     }
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        PrefetchAhead(bodies_, i);
         if (bodies_[i].rigid) SyncBody(static_cast<std::int32_t>(i));
     }
 }
