@@ -18,11 +18,10 @@ void CrowdGrid::Build() {
     cellSize_ = std::clamp(2.0f * (std::isfinite(mean) ? mean : 1.0f), 0.25f, 16.0f);
     inverseCell_ = 1.0f / cellSize_;
 
-    std::uint32_t buckets = 64;
-    while (buckets < 2 * entries_.size() && buckets < (1u << 24)) buckets <<= 1;
-    mask_ = buckets - 1;
-    cellStart_.assign(buckets + 2, 0);
-    std::size_t listed = 0;
+    // Columns first, and the rectangle they make.
+    direct_ = false;
+    int loX = 0, loZ = 0, hiX = 0, hiZ = 0;
+    bool any = false;
     for (std::uint32_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         e.x0 = Column(e.min.x);
@@ -36,6 +35,32 @@ void CrowdGrid::Build() {
             large_.push_back(i);
             continue;
         }
+        loX = any ? std::min(loX, e.x0) : e.x0;
+        loZ = any ? std::min(loZ, e.z0) : e.z0;
+        hiX = any ? std::max(hiX, e.x1) : e.x1;
+        hiZ = any ? std::max(hiZ, e.z1) : e.z1;
+        any = true;
+    }
+    const auto listedCount = static_cast<std::int64_t>(entries_.size() - large_.size());
+    const std::int64_t area =
+        any ? (static_cast<std::int64_t>(hiX) - loX + 1) * (static_cast<std::int64_t>(hiZ) - loZ + 1) : 0;
+    std::uint32_t buckets = 64;
+    if (any && area <= std::max<std::int64_t>(64, 4 * listedCount)) {
+        direct_ = true;
+        originX_ = loX;
+        originZ_ = loZ;
+        lastX_ = hiX;
+        lastZ_ = hiZ;
+        width_ = static_cast<std::uint32_t>(hiX - loX + 1);
+        buckets = static_cast<std::uint32_t>(area);
+    } else {
+        while (buckets < 2 * entries_.size() && buckets < (1u << 24)) buckets <<= 1;
+        mask_ = buckets - 1;
+    }
+    cellStart_.assign(buckets + 2, 0);
+    std::size_t listed = 0;
+    for (const Entry& e : entries_) {
+        if (IsLarge(e)) continue;
         std::uint32_t buckets[kMaxColumns];
         const std::size_t count = BucketsOf(e, buckets);
         for (std::size_t k = 0; k < count; ++k) ++cellStart_[buckets[k] + 2];
@@ -61,7 +86,7 @@ std::size_t CrowdGrid::BucketsOf(const Entry& e, std::uint32_t* buckets) const {
     for (int z = e.z0; z <= e.z1; ++z) {
         for (int x = e.x0; x <= e.x1; ++x) {
             const std::uint32_t b = Bucket(x, z);
-            if (std::find(buckets, buckets + count, b) == buckets + count) buckets[count++] = b;
+            if (direct_ || std::find(buckets, buckets + count, b) == buckets + count) buckets[count++] = b;
         }
     }
     return count;

@@ -15,7 +15,10 @@ namespace platform {
 // horde that moves every step.
 //
 // A box is listed in every column it covers; one that would cover more than kMaxColumns columns
-// goes into a short list that every query walks. A query reports each box it touches once.
+// goes into a short list that every query walks. A query reports each box it touches once. When
+// the boxes' columns make a compact rectangle (a horde round the player), each column has its own
+// slot in row order, so neighbouring columns are neighbours in memory; scattered boxes share a
+// hashed table.
 // Allocates only when the boxes outgrow the storage of earlier builds.
 class CrowdGrid {
 public:
@@ -42,8 +45,16 @@ public:
             if (Overlaps(entries_[e], min, max)) visit(entries_[e].id);
         }
         if (cellStart_.empty()) return;
-        const int qx0 = Column(min.x), qz0 = Column(min.z);
-        const int qx1 = Column(max.x), qz1 = Column(max.z);
+        int qx0 = Column(min.x), qz0 = Column(min.z);
+        int qx1 = Column(max.x), qz1 = Column(max.z);
+        if (direct_) {
+            // Outside the rectangle there is nothing.
+            qx0 = qx0 > originX_ ? qx0 : originX_;
+            qz0 = qz0 > originZ_ ? qz0 : originZ_;
+            qx1 = qx1 < lastX_ ? qx1 : lastX_;
+            qz1 = qz1 < lastZ_ ? qz1 : lastZ_;
+            if (qx0 > qx1 || qz0 > qz1) return;
+        }
         // A query over more columns than boxes walks the boxes instead.
         const double columns = (static_cast<double>(qx1) - qx0 + 1.0) * (static_cast<double>(qz1) - qz0 + 1.0);
         if (columns > static_cast<double>(entries_.size())) {
@@ -82,6 +93,8 @@ private:
     }
     std::size_t BucketsOf(const Entry& e, std::uint32_t* buckets) const;
     std::uint32_t Bucket(int x, int z) const {
+        if (direct_)
+            return static_cast<std::uint32_t>(x - originX_) + static_cast<std::uint32_t>(z - originZ_) * width_;
         const std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u;
         return h & mask_;
     }
@@ -91,6 +104,10 @@ private:
     std::vector<std::uint32_t> items_;      // entry indices, bucket by bucket
     std::vector<std::uint32_t> large_;
     std::uint32_t mask_ = 0;
+    // The rectangle of columns when they have a slot each.
+    bool direct_ = false;
+    int originX_ = 0, originZ_ = 0, lastX_ = 0, lastZ_ = 0;
+    std::uint32_t width_ = 0;
     float cellSize_ = 1.0f;
     float inverseCell_ = 1.0f;
 };

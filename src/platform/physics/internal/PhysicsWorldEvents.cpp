@@ -71,10 +71,6 @@ bool PhysicsWorld::StillValid(const Event& e) const {
 void PhysicsWorld::SendToSide(const Event& e, bool toA) {
     const ObjectId selfId = toA ? e.colliderA : e.colliderB;
     const ObjectId otherId = toA ? e.colliderB : e.colliderA;
-    if (!StillValid(e)) return;
-    const Collider* self = Resolve<Collider>(selfId);
-    SceneObject* object = self ? self->Owner() : nullptr;
-    if (!object || !object->activeInHierarchy() || object->IsBeingDestroyed()) return;
     unsigned called = 0;
     switch (e.kind) {
         case EventKind::TriggerEnter:
@@ -93,14 +89,20 @@ void PhysicsWorld::SendToSide(const Event& e, bool toA) {
     // An enter's list also holds the behaviours that handle only the exit, so that an overlap that
     // ends while its enter is being delivered reaches all who took the enter (see EndPairsOf).
     const unsigned wanted = called | (e.kind == EventKind::TriggerEnter ? Behaviour::kTriggerExit : 0u);
-    // The list is copied: a callback may change the object's components, which gathers it anew.
-    ScratchIds receivers;
+    // A side none of whose behaviours handles the message is passed over before anything else.
     const std::int32_t slot = toA ? e.a : e.b;
-    ColliderRecord* record = slot >= 0 && static_cast<std::size_t>(slot) < colliders_.size()
+    ColliderRecord* record = slot >= 0 && static_cast<std::size_t>(slot) < colliders_.size() &&
+                                     colliders_[static_cast<std::size_t>(slot)].collider == selfId
                                  ? &colliders_[static_cast<std::size_t>(slot)]
                                  : nullptr;
-    if (record && record->collider == selfId) {
-        if ((ListeningOn(*record) & wanted) == 0) return;
+    if (record && (ListeningOn(*record) & wanted) == 0) return;
+    if (!StillValid(e)) return;
+    const Collider* self = record ? record->component : Resolve<Collider>(selfId);
+    SceneObject* object = self ? self->Owner() : nullptr;
+    if (!object || !object->activeInHierarchy() || object->IsBeingDestroyed()) return;
+    // The list is copied: a callback may change the object's components, which gathers it anew.
+    ScratchIds receivers;
+    if (record) {
         for (const Listener& listener : record->listeners) {
             if ((listener.messages & wanted) != 0) receivers->push_back(listener.behaviour);
         }

@@ -216,7 +216,7 @@ void PrefetchAhead(const std::vector<Record>& records, std::size_t i) {
     const Record& ahead = records[i + kPrefetchAhead];
     if (!ahead.component) return;
     PrefetchObject(ahead.component);
-    __builtin_prefetch(ahead.owner);
+    PrefetchObject(ahead.owner);
     PrefetchObject(ahead.transform);
 }
 
