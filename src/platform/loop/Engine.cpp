@@ -599,7 +599,7 @@ void Engine::DestroyImmediate(Component& component) {
     if (it == list.end()) return;
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
-    ++still->owner_->componentsVersion_;
+    still->owner_->ComponentsChanged();
     FreeOrHold(std::move(owned));
 }
 

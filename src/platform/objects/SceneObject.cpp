@@ -42,12 +42,20 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Behaviour* behaviour = component->AsBehaviour();
     components_.push_back(std::move(component));
-    ++componentsVersion_;
+    ComponentsChanged();
     // Last: its callbacks may destroy it, or this object.
     if (behaviour) {
         if (Engine* engine = Engine::Current()) engine->OnBehaviourAttached(*behaviour);
     }
 }
+
+namespace {
+std::uint64_t g_lastComponentsVersion = 0;
+}  // namespace
+
+std::uint64_t SceneObject::LastComponentsVersion() { return g_lastComponentsVersion; }
+
+void SceneObject::ComponentsChanged() { componentsVersion_ = ++g_lastComponentsVersion; }
 
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active) return;

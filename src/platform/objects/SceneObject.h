@@ -68,8 +68,11 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // Moves on whenever a component is attached or removed, so a list kept of them (the physics
-    // world's message receivers) can tell it is stale; never 0.
+    // world's message receivers) can tell it is stale. The values come from one counter for every
+    // object: a list gathered when the counter stood at v is current while the counter still
+    // stands there, or while its object's version is at most v.
     std::uint64_t componentsVersion() const { return componentsVersion_; }
+    static std::uint64_t LastComponentsVersion();
 
     template <class T>
     T* GetComponent() const {
@@ -151,6 +154,7 @@ private:
     bool IsDestructionUnderWay() const;
     bool IsSealedForDestruction() const;
     std::unique_ptr<SceneObject> DetachFromOwner();
+    void ComponentsChanged();
 
     Transform* transform_ = nullptr;
     std::string tag_ = "Untagged";
@@ -161,7 +165,7 @@ private:
     DestroyPhase destroyPhase_ = DestroyPhase::None;
     // Destroyed components of this object whose memory the engine still keeps (see Engine.h).
     std::uint32_t holds_ = 0;
-    std::uint64_t componentsVersion_ = 1;
+    std::uint64_t componentsVersion_ = 0;
     Scene* scene_ = nullptr;
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;

@@ -311,4 +311,32 @@ TEST(Crowd, ADynamicBodyLandsOnACrowdMember) {
     EXPECT_EQ(ballLog.Count("collision Block"), 1);
 }
 
+// A crowd member that walked while no dynamic body was near is met where it now stands, not
+// where it stood when it last was in Bullet's world.
+TEST(Crowd, ADynamicBodyMeetsACrowdMemberWhereItWalkedTo) {
+    PhysicsWorldFixture f;
+    Physics::IgnoreLayerCollision(kCrowdLayer, kCrowdLayer);
+    SceneObject& block = f.Object("Block", {0, 0, 0});
+    block.SetLayer(kCrowdLayer);
+    block.AddComponent<Rigidbody>()->isKinematic = true;
+    block.AddComponent<BoxCollider>()->size = {2, 1, 2};
+    // A first visit puts it into Bullet's world and out again.
+    SceneObject& first = f.Object("First", {0, 1.2f, 0});
+    first.AddComponent<Rigidbody>()->useGravity = false;
+    first.AddComponent<SphereCollider>()->radius = 0.5f;
+    f.FixedSteps(2);
+    f.world.engine().DestroyImmediate(first);
+    for (int i = 1; i <= 40; ++i) {
+        block.transform().SetPosition({0.5f * static_cast<float>(i), 0, 0});
+        f.FixedSteps(1);
+    }
+    SceneObject& ball = f.Object("Ball", {20, 4, 0});
+    ball.AddComponent<Rigidbody>();
+    ball.AddComponent<SphereCollider>()->radius = 0.5f;
+    Recorder& ballLog = *ball.AddComponent<Recorder>();
+    f.FixedSteps(150);
+    EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.05f) << "resting on the block's top at 0.5";
+    EXPECT_EQ(ballLog.Count("collision Block"), 1);
+}
+
 }  // namespace

@@ -515,7 +515,7 @@ void PhysicsWorld::FreeCollider(std::int32_t slot) {
     r.owner = nullptr;
     r.transform = nullptr;
     r.listeners.clear();  // keeps its storage for the slot's next collider
-    r.listenersVersion = 0;
+    r.listenersKnown = false;
     r.listening = 0;
     r.serial = 0;
     r.nextFree = freeCollider_;
@@ -537,7 +537,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     r.component = &collider;
     r.owner = object;
     r.transform = &object->transform();
-    r.listenersVersion = 0;
+    r.listenersKnown = false;
     r.serial = nextSerial_++;
     if (nextSerial_ == 0) nextSerial_ = 1;
     r.pairKey = PairKeyOf(*object);

@@ -142,8 +142,9 @@ private:
         std::uint64_t seenStamp = 0;  // its transform's change stamp when last read
         ColliderFields fields;
         WorldShape world;
-        // The behaviours on its object that handle physics messages, as of the object's component
-        // list version `listenersVersion` (0: not gathered since it was registered).
+        // The behaviours on its object that handle physics messages, gathered when the objects'
+        // component counter stood at `listenersVersion` (see SceneObject::componentsVersion).
+        bool listenersKnown = false;
         std::uint64_t listenersVersion = 0;
         unsigned listening = 0;  // the messages any of them handles
         std::vector<Listener> listeners;
@@ -241,7 +242,8 @@ private:
     // The step.
     bool SyncCollider(std::int32_t slot);  // true when it moved or changed
     void SyncAll();
-    // After the simulation: the colliders whose transforms the bodies moved.
+    // After the simulation: the colliders whose transforms the bodies moved, which are those on
+    // and below the moved bodies' objects (nothing else ran in between).
     void SyncMovedColliders();
     void SyncBody(std::int32_t slot);
     bool WriteBackBodies();
@@ -308,6 +310,8 @@ private:
     // the step's sync found them.
     std::vector<std::int32_t> crowdAskers_;
     std::vector<std::uint32_t> scratchMaterialised_;
+    // The bodies whose poses the simulation wrote back in this step, by slot.
+    std::vector<std::int32_t> movedBodies_;
 };
 
 }  // namespace platform

@@ -43,18 +43,23 @@ void CollectListeners(const SceneObject& object, unsigned messages, std::vector<
 }  // namespace
 
 unsigned PhysicsWorld::ListeningOn(ColliderRecord& r) {
-    const SceneObject& object = *r.component->Owner();
-    if (r.listenersVersion == object.componentsVersion()) return r.listening;
+    const std::uint64_t now = SceneObject::LastComponentsVersion();
+    if (r.listenersKnown && r.listenersVersion == now) return r.listening;
+    if (r.listenersKnown && r.owner->componentsVersion() <= r.listenersVersion) {
+        r.listenersVersion = now;
+        return r.listening;
+    }
     r.listeners.clear();
     r.listening = 0;
-    for (const auto& component : object.components()) {
+    for (const auto& component : r.owner->components()) {
         const Behaviour* behaviour = component->AsBehaviour();
         const unsigned messages = behaviour ? behaviour->frameCallbacks() & Behaviour::kAllPhysicsMessages : 0u;
         if (messages == 0) continue;
         r.listeners.push_back({component->Id(), messages});
         r.listening |= messages;
     }
-    r.listenersVersion = object.componentsVersion();
+    r.listenersKnown = true;
+    r.listenersVersion = now;
     return r.listening;
 }
 

@@ -177,11 +177,12 @@ void PhysicsWorld::SyncBody(std::int32_t slot) {
 }
 
 bool PhysicsWorld::WriteBackBodies() {
-    bool moved = false;
-    for (BodyRecord& b : bodies_) {
+    movedBodies_.clear();
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        BodyRecord& b = bodies_[i];
         if (!b.rigid || b.kinematic || !b.rigid->isActive()) continue;
-        Rigidbody* body = Resolve<Rigidbody>(b.rigidbody);
-        if (!body || !body->Owner()) continue;
+        Rigidbody* body = b.component;
+        STRONDEL_ASSERT(Resolve<Rigidbody>(b.rigidbody) == body && body->Owner() == b.owner);
         Transform& transform = body->Owner()->transform();
         const btTransform& pose = b.rigid->getWorldTransform();
         transform.SetPosition(ToGlm(pose.getOrigin()));
@@ -193,9 +194,9 @@ bool PhysicsWorld::WriteBackBodies() {
         body->velocity = b.velocity = ToGlm(b.rigid->getLinearVelocity());
         body->angularVelocity = b.angularVelocity = ToGlm(b.rigid->getAngularVelocity());
         bullet_->world.updateSingleAabb(b.rigid);
-        moved = true;
+        movedBodies_.push_back(static_cast<std::int32_t>(i));
     }
-    return moved;
+    return !movedBodies_.empty();
 }
 
 namespace {
@@ -238,10 +239,17 @@ void PhysicsWorld::SyncAll() {
 }
 
 void PhysicsWorld::SyncMovedColliders() {
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        const ColliderRecord& r = colliders_[i];
-        if (!r.collider.IsNone() && r.transform->changeStamp() != r.seenStamp)
-            SyncCollider(static_cast<std::int32_t>(i));
+    const auto visit = [this](const SceneObject& object, const auto& self) -> void {
+        for (const auto& component : object.components()) {
+            const Behaviour* behaviour = component->AsBehaviour();
+            const auto* collider = behaviour ? dynamic_cast<const Collider*>(behaviour) : nullptr;
+            if (collider && Owns(*collider)) SyncCollider(collider->physicsSlot_);
+        }
+        for (const auto& child : object.children()) self(*child, self);
+    };
+    for (const std::int32_t slot : movedBodies_) {
+        const BodyRecord& b = bodies_[static_cast<std::size_t>(slot)];
+        if (b.owner) visit(*b.owner, visit);
     }
 }
 
