@@ -4,6 +4,14 @@
 
 namespace platform {
 
+namespace {
+
+void ReserveAhead(std::vector<std::uint32_t>& list, std::size_t size) {
+    if (size > list.capacity()) list.reserve(size + size / 2);
+}
+
+}  // namespace
+
 void CrowdGrid::Build() {
     large_.clear();
     items_.clear();
@@ -57,6 +65,9 @@ void CrowdGrid::Build() {
         while (buckets < 2 * entries_.size() && buckets < (1u << 24)) buckets <<= 1;
         mask_ = buckets - 1;
     }
+    // The horde's rectangle and its columns grow a little at a time: room ahead, so they do not
+    // reallocate at every step that they grow.
+    ReserveAhead(cellStart_, buckets + 2);
     cellStart_.assign(buckets + 2, 0);
     std::size_t listed = 0;
     for (const Entry& e : entries_) {
@@ -69,6 +80,7 @@ void CrowdGrid::Build() {
     // Counts at [b + 2] become starts at [b + 1]; filling moves them on to [b], so that
     // [b, b + 1) is bucket b's range afterwards.
     for (std::uint32_t b = 2; b < buckets + 2; ++b) cellStart_[b] += cellStart_[b - 1];
+    ReserveAhead(items_, listed);
     items_.resize(listed);
     for (std::uint32_t i = 0; i < entries_.size(); ++i) {
         const Entry& e = entries_[i];

@@ -202,13 +202,14 @@ bool PhysicsWorld::WriteBackBodies() {
 namespace {
 
 // A horde's components, objects and transforms lie all over the heap, and the sync does little
-// with each: their lines are asked for a few records ahead, so the misses overlap.
-constexpr std::size_t kPrefetchAhead = 8;
+// with each: their lines are asked for a few records ahead, so the misses overlap. Only the first
+// lines of each, where what the sync reads lies: more would overrun the misses a core can have
+// outstanding and be dropped.
+constexpr std::size_t kPrefetchAhead = 12;
 
-template <class T>
-void PrefetchObject(const T* object) {
-    const auto* bytes = reinterpret_cast<const char*>(object);
-    for (std::size_t offset = 0; offset < sizeof(T); offset += 64) __builtin_prefetch(bytes + offset);
+void PrefetchLines(const void* object, std::size_t bytes) {
+    const auto* start = static_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(start + offset);
 }
 
 template <class Record>
@@ -216,9 +217,9 @@ void PrefetchAhead(const std::vector<Record>& records, std::size_t i) {
     if (i + kPrefetchAhead >= records.size()) return;
     const Record& ahead = records[i + kPrefetchAhead];
     if (!ahead.component) return;
-    PrefetchObject(ahead.component);
-    PrefetchObject(ahead.owner);
-    PrefetchObject(ahead.transform);
+    PrefetchLines(ahead.component, std::min<std::size_t>(sizeof(*ahead.component), 192));
+    PrefetchLines(ahead.owner, 192);
+    PrefetchLines(ahead.transform, 256);
 }
 
 }  // namespace
