@@ -196,6 +196,7 @@ TEST(Menus, TheNextLevelButtonCountsAtOnceStartsTheLoadHalfASecondLaterAndActsOn
     g.Advance(0.1);
     platform::UiButtons::PressByName("NextLevelButton");
     EXPECT_EQ(g.world->prefs().GetInt("LEVEL_", -1), 1);
+    EXPECT_FALSE(g.Shown(g.menu->SuccessPanel())) << "the panel fades out at the press";
     g.Advance(0.3);
     EXPECT_EQ(g.Count("LoadSceneStart true"), 0);
     g.Advance(0.2);

@@ -377,6 +377,19 @@ TEST_F(InGameManagerTest, AWonLevelMovesTheRescuedFightersOffTheTrainToTheirPoin
     EXPECT_FLOAT_EQ(igm->RescuedPeople[2]->transform().position().y, 1.0f);
 }
 
+TEST_F(InGameManagerTest, AsManyLandingPointsAsRescuedFightersLandsThemAllWithoutAnError) {
+    platform::SceneObject& train = world.Make("Train");
+    for (int i = 0; i < 2; ++i) {
+        igm->RescuedPeople.emplace_back(&world.Make("Fighter" + std::to_string(i), &train));
+        igm->DumpPeople.emplace_back(&world.Make("Dump" + std::to_string(i)));
+    }
+    StartLevel();
+    bus->InvokeEvent(EventTypes::LevelSuccess, nullptr);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(igm->RescuedPeople[static_cast<std::size_t>(i)]->transform().parent(), nullptr);
+    EXPECT_FALSE(world.logs().Contains(platform::LogLevel::Error, "landing points"));
+}
+
 TEST_F(InGameManagerTest, HapticsAreSwitchedOnForTheLevelAndOffOnceItsOutcomeIsKnown) {
     for (EventTypes outcome : {EventTypes::LevelFail, EventTypes::LevelSuccess}) {
         platform::Haptics::SetEnabled(false);
