@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "framework/boot/MainManager.h"
 #include "framework/events/BoolArgs.h"
+#include "framework/events/CurrencyArgs.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/IntArgs.h"
 #include "platform/loop/Application.h"
@@ -61,6 +64,15 @@ struct BarLog {
     void Heard(EventArgs* args) {
         auto* p = dynamic_cast<ProgressUpdateArgs*>(args);
         bars.push_back({p ? p->percent : -1.0f, p ? p->Text : "?", params->State});
+    }
+};
+
+struct EarnLog {
+    std::vector<std::tuple<int, int, bool>> earned;
+    void Heard(EventArgs* args) {
+        if (auto* c = dynamic_cast<Orbek::Managers::Events::CurrencyArgs*>(args)) {
+            earned.emplace_back(c->currencyId, c->changeAmount, c->addIncrementally);
+        }
     }
 };
 
@@ -477,4 +489,12 @@ TEST_F(BarUpdaterTest, ClearsAtEachLevelLoadUnlessToldNotToAndStopsAtTheLevelsEn
     EXPECT_EQ(bar->Fill(), 0.0f);
     bus->InvokeEvent(EventTypes::OnXPBarUpdate, &progress);
     EXPECT_EQ(bar->Caption(), "After");
+}
+
+TEST_F(InGameManagerTest, TheCoinButtonEarnsAThousandOfTheFirstCurrencyCountedUp) {
+    EarnLog log;
+    bus->Register(EventTypes::CurrencyEarned, Listener::Of<&EarnLog::Heard>(&log));
+    igm->give1000();
+    EXPECT_EQ(log.earned, (std::vector<std::tuple<int, int, bool>>{{0, 1000, true}}));
+    bus->Unregister(EventTypes::CurrencyEarned, Listener::Of<&EarnLog::Heard>(&log));
 }
