@@ -151,6 +151,8 @@ TEST_F(PlayerControlTest, NothingHappensInTurretModeOrOutsidePlayingAndWaveWarni
         BoolArgs turret(c.turret);
         bus->InvokeEvent(c.turret ? EventTypes::TurretModeActivated : EventTypes::TurretModeDeactivated, &turret);
         EXPECT_EQ(animator->GetBool("Turretmode"), c.turret);
+        EXPECT_EQ(player->GetComponent<platform::NavMeshAgent>()->enabled(), !c.turret)
+            << "the seated player leaves the mesh to the turret";
         if (c.state != GameState::Playing) params.SetGameState(c.state);
         animator->SetFloat("Speed", 0.7f);
         const glm::vec3 moved = Drag({0.0f, 300.0f}, 10);
