@@ -294,8 +294,13 @@ TEST_F(InGameManagerTest, TurretModeFollowsItsTwoEventsAndAWrongRecordIsLoggedAn
 }
 
 TEST_F(InGameManagerTest, TheLevelsEndRemovesEveryListenerItRegistered) {
+    platform::SceneObject& train = world.Make("Train");
+    igm->RescuedPeople.emplace_back(&world.Make("Fighter", &train));
+    igm->DumpPeople.emplace_back(&world.Make("Dump"));
     StartLevel();
     bus->InvokeEvent(EventTypes::LevelFinish, nullptr);
+    bus->InvokeEvent(EventTypes::LevelSuccess, nullptr);
+    EXPECT_EQ(igm->RescuedPeople[0]->transform().parent(), &train.transform()) << "no landing after the level's end";
     const std::size_t bars = xpBars.bars.size();
     Gain(50.0f);
     BoolArgs on(true);

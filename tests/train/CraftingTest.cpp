@@ -247,5 +247,6 @@ TEST(CollectableControler, TheCameraPullsBackOneStepPerItemAndSnapsBackToItsBoun
         level.world.Advance(0.35);
         EXPECT_NEAR(cameras->Vcams[1]->followOffset.y, c.afterNext, 1e-4f) << c.height;
         EXPECT_FLOAT_EQ(cameras->Vcams[1]->followOffset.z, -6.47f);
+        EXPECT_FLOAT_EQ(cameras->Vcams[1]->followOffset.x, 0.0f) << "straight behind, whether tweened or clamped";
     }
 }
