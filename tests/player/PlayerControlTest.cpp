@@ -221,3 +221,18 @@ TEST_F(PlayerControlTest, AControllersLeftStickWalksThePlayerWhileThePointerIsUp
     EXPECT_GT(drag.x, 1.5f) << "the drag, not the stick";
     EXPECT_NEAR(drag.z, 0.0f, 0.001f);
 }
+
+TEST_F(PlayerControlTest, ClampingKeepsThePlayerInsideItsLimitsAndItsModelOnIt) {
+    control->PosLimits = glm::vec2(3.0f, 4.0f);
+    const struct {
+        glm::vec3 from, to;
+    } cases[] = {{{5.0f, 0.0f, -9.0f}, {3.0f, 0.0f, -4.0f}}, {{-1.0f, 0.0f, 2.0f}, {-1.0f, 0.0f, 2.0f}}};
+    for (const auto& c : cases) {
+        player->transform().SetPosition(c.from);
+        animator->transform().SetLocalPosition({0.3f, 0.2f, -0.1f});
+        control->clampPos();
+        EXPECT_FLOAT_EQ(Position().x, c.to.x);
+        EXPECT_FLOAT_EQ(Position().z, c.to.z);
+        EXPECT_EQ(animator->transform().localPosition(), glm::vec3(0.0f)) << "the model sits on the player";
+    }
+}

@@ -117,6 +117,11 @@ TEST(CollectableControler, StandingInAPileTakesOneMaterialEvery015Seconds) {
     const float y1 = carrier.stack->collectables[1]->transform().localPosition().y;
     const float y2 = carrier.stack->collectables[2]->transform().localPosition().y;
     EXPECT_NEAR(y2 - y1, 0.5f, 1e-4f);
+    for (std::size_t i : {1u, 2u}) {  // long settled
+        const glm::vec3 at = carrier.stack->collectables[i]->transform().localPosition();
+        EXPECT_NEAR(at.x, 0.0f, 1e-4f) << "stacked straight up";
+        EXPECT_NEAR(at.z, 0.0f, 1e-4f);
+    }
 }
 
 TEST(CraftController, ATurretStationCountsUpToFiveOfTwelveAndWaits) {
