@@ -34,9 +34,10 @@ class Transform;
 // class keeps the records that tie Bullet's objects to the engine's, finds the trigger pairs of a
 // step exactly, and delivers the step's callbacks.
 //
-// Records hold ids, never pointers to engine objects: a collider or body is registered only
-// between its OnEnable and its OnDisable, so an id resolves for as long as its record lives, and
-// every callback is followed by a fresh lookup.
+// A collider or body is registered only between its OnEnable and its OnDisable (or its
+// destructor), so its record's id resolves, and the addresses the record keeps of it, its object
+// and its transform stay good, for as long as the record lives. The step, which runs no game code,
+// reads through the addresses; every callback is followed by a fresh lookup of the ids.
 //
 // The crowd: colliders on a layer that ignores itself (standing alone, or the parts of a kinematic
 // body) stay out of Bullet's broadphase, where every move of a horde member would search the tree
@@ -45,10 +46,12 @@ class Transform;
 // they may pair with, and a crowd member near a dynamic body joins Bullet's world for as long as
 // it is near, so that body still bounces off it.
 //
-// Costs: a step reads every registered collider's and kinematic body's transform once (twice when
-// a dynamic body moved), lets Bullet update the boxes of the moved ones, and tests exactly only the
-// pairs that involve a trigger. A query walks the broadphase trees with a kept stack and the
-// crowd's grid. Nothing allocates in a steady step or query.
+// Costs: a step compares every registered collider's fields and its transform's change stamp, and
+// reads the pose only where the stamp moved (again after the simulation, only on and below the
+// bodies it moved); it lets Bullet update the boxes of the moved ones and tests exactly only the
+// pairs that involve a trigger. A pair's callbacks go only to the behaviours that handle them,
+// listed per collider until its object's components change. A query walks the broadphase trees
+// with a kept stack and the crowd's grid. Nothing allocates in a steady step or query.
 class PhysicsWorld {
 public:
     // The running engine's world, or null when no engine runs.
