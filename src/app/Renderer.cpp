@@ -19,6 +19,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/GlWindow.h"
+#include "app/LabelBatch.h"
 #include "app/OverlayDock.h"
 #include "app/PngFile.h"
 #include "app/SettingsPanel.h"
@@ -311,6 +312,9 @@ struct Renderer::Gl {
     std::vector<platform::UiShown::Element> shown;
     std::vector<platform::ScreenRect> avoid;
     platform::UiDrawList uiList;
+    LabelBatch labelBatch;
+    // The HUD's buttons and counters this frame, which world labels keep out of.
+    std::vector<platform::ScreenRect> covered;
     bool imgui = false;
 
     ~Gl() {
@@ -345,7 +349,7 @@ std::unique_ptr<Renderer> Renderer::Create(GlWindow& window, std::string& error)
     Gl& gl = *renderer->gl_;
     gl.program = Link(kMeshVertexShader, kMeshFragmentShader, error);
     gl.billboardProgram = gl.program ? Link(kBillboardVertexShader, kBillboardFragmentShader, error) : 0;
-    if (!gl.billboardProgram) return nullptr;
+    if (!gl.billboardProgram || !gl.labelBatch.Init(error)) return nullptr;
     gl.viewProjection = glGetUniformLocation(gl.program, "uViewProjection");
     gl.light = glGetUniformLocation(gl.program, "uLight");
     gl.billboardViewProjection = glGetUniformLocation(gl.billboardProgram, "uViewProjection");
@@ -525,31 +529,18 @@ void Renderer::DrawParticles(const glm::mat4& viewProjection, const glm::mat4& v
     glDisable(GL_BLEND);
 }
 
-// Over the shapes and under the UI, all in the one background draw list (one draw call for the
-// font's texture); the list comes farthest first, so nearer labels cover farther ones.
-void Renderer::DrawWorldLabels(ImDrawList& draw, float screenH) {
-    ImFont* font = ImGui::GetFont();
-    for (const platform::WorldLabelItem& item : gl_->labels.items()) {
-        const float size = item.pixelSize;
-        const ImVec2 anchor(item.screen.x, screenH - item.screen.y);
-        if (!item.text.empty()) {
-            const char* begin = item.text.data();
-            const char* end = begin + item.text.size();
-            const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end);
-            const ImVec2 at(anchor.x - 0.5f * extent.x, anchor.y - 0.5f * extent.y);
-            // A dark edge keeps light text readable over light ground.
-            const float edge = std::max(1.0f, size / 16.0f);
-            const ImU32 shadow = IM_COL32(0, 0, 0, static_cast<int>(200.0f * std::clamp(item.color.w, 0.0f, 1.0f)));
-            draw.AddText(font, size, ImVec2(at.x + edge, at.y + edge), shadow, begin, end);
-            draw.AddText(font, size, at, Colour(item.color), begin, end);
-        }
-        if (item.bar >= 0.0f) {
-            const float halfWidth = 2.0f * size;
-            const ImVec2 min(anchor.x - halfWidth, anchor.y + 0.5f * size);
-            const ImVec2 max(anchor.x + halfWidth, min.y + 0.5f * size);
-            draw.AddRectFilled(min, max, IM_COL32(20, 20, 20, 200));
-            draw.AddRectFilled(min, ImVec2(min.x + (max.x - min.x) * item.bar, max.y), Colour(item.color));
-        }
+// The HUD's parts a world label must not show under: every image and text of the UI that can be
+// seen, except those as large as a quarter of the screen (a panel's dimmed backdrop, a fade).
+void Renderer::CollectCovered(int w, int h) {
+    Gl& gl = *gl_;
+    gl.covered.clear();
+    const float quarter = 0.25f * static_cast<float>(w) * static_cast<float>(h);
+    for (const platform::UiDrawItem& item : gl.uiList.items()) {
+        if (!(item.color.w > 0.1f)) continue;
+        if (item.kind == platform::UiDrawItem::Kind::Text && item.text.empty()) continue;
+        const platform::ScreenRect& r = item.rect;
+        if (!(r.width() > 0.0f && r.height() > 0.0f) || r.width() * r.height() >= quarter) continue;
+        gl.covered.push_back(r);
     }
 }
 
@@ -618,11 +609,14 @@ void Renderer::Draw() {
     ImGui::NewFrame();
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
     const float screenH = static_cast<float>(h);
+    gl.uiList.Build(w, h);
+    CollectCovered(w, h);
     gl.labels.Build(view, projection, w, h);
-    DrawWorldLabels(*draw, screenH);
+    // Straight to GL, so under everything ImGui draws at the end of the frame.
+    gl.labelBatch.Draw(gl.labels.items(), gl.covered, *ImGui::GetFont(), w, h);
     gl.indicators.Build(viewProjection, w, h, kIndicatorInset * std::min(w, h) / 720.0f);
     DrawIndicators(*draw, screenH, std::min(w, h) / 720.0f);
-    DrawUi(*draw, w, h);
+    DrawUi(*draw, h);
     if (overlay_) DrawOverlay(w, h);
     if (settings_) settings_ = SettingsPanel::Draw(static_cast<float>(w), screenH);
     ImGui::Render();
@@ -653,14 +647,13 @@ void Renderer::DrawWorld(const glm::mat4& viewProjection, const glm::mat4& view,
 }
 
 // The UI's images and texts, in the order the UI lists them.
-void Renderer::DrawUi(ImDrawList& drawList, int w, int h) {
+void Renderer::DrawUi(ImDrawList& drawList, int h) {
     Gl& gl = *gl_;
     ImDrawList* draw = &drawList;
     const float screenH = static_cast<float>(h);
     // Screen pixels are y up; ImGui's are y down.
     auto topLeft = [screenH](const platform::ScreenRect& r) { return ImVec2(r.min.x, screenH - r.max.y); };
     auto bottomRight = [screenH](const platform::ScreenRect& r) { return ImVec2(r.max.x, screenH - r.min.y); };
-    gl.uiList.Build(w, h);
     for (const platform::UiDrawItem& item : gl.uiList.items()) {
         const ImU32 colour = Colour(item.color);
         if (item.kind == platform::UiDrawItem::Kind::Image) {

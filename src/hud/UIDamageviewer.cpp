@@ -36,10 +36,7 @@ void UIDamageviewer::UpdateLife() {
 void UIDamageviewer::fadeOut(float secs) {
     fadeSecs_ = secs;
     fadeFrom_ = platform::Time::GameTimePrecise() + kFadeDelay;
-    if (!listed_) {
-        listed_ = true;
-        DamageNumberFades::Add(*this);
-    }
+    DamageNumberFades::Wait(*this, fadeFrom_, ++restarts_);
 }
 
 bool UIDamageviewer::FadeStep(double now, float frameTime) {
@@ -48,7 +45,8 @@ bool UIDamageviewer::FadeStep(double now, float frameTime) {
         fadeRun = false;
         return false;
     }
-    if (now + 1e-9 < fadeFrom_) return true;
+    // Restarted: it waits in the queue again.
+    if (now + 1e-9 < fadeFrom_) return false;
     fadeRun = true;
     glm::vec4 colour = label->color;
     if (colour.w > kFadeFloor) {

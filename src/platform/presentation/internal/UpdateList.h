@@ -14,8 +14,8 @@ namespace platform {
 // of that kind costs nothing per frame.
 //
 // T keeps its own slot: a member `std::uint32_t updateSlot_` (kNoSlot when not listed), with
-// UpdateList<T> as a friend. Removal only blanks the entry; the list is compacted after each
-// Step, so components may join and leave during the step's callbacks. Joiners wait for the next
+// UpdateList<T> as a friend. Removal only blanks the entry; the list is compacted after a
+// Step that found holes, so components may join and leave during the step's callbacks. Joiners wait for the next
 // step. Nothing here allocates once the list has grown to its largest size.
 template <class T>
 class UpdateList {
@@ -58,7 +58,9 @@ public:
             }
             step(*static_cast<T*>(object));
         }
-        Compact();
+        // Only holes need compacting; a list of thousands walked every frame should not be
+        // resolved twice when nothing left it.
+        if (entries_.size() != count_) Compact();
     }
 
     void Clear() {
