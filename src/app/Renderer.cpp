@@ -25,6 +25,7 @@
 #include "app/SettingsPanel.h"
 #include "platform/base/Log.h"
 #include "platform/cameras/Camera.h"
+#include "platform/content/Material.h"
 #include "platform/content/Sprite.h"
 #include "platform/loop/Engine.h"
 #include "platform/objects/SceneObject.h"
@@ -34,6 +35,7 @@
 #include "platform/rendering/WorldLabelList.h"
 #include "platform/scenes/Scene.h"
 #include "platform/scenes/SceneManager.h"
+#include "platform/ui/DebugLabels.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiShown.h"
 
@@ -102,6 +104,24 @@ void main() {
     vec3 colour = mix(vec3(1.0, 0.85, 0.45), vec3(0.55, 0.55, 0.55), vAge);
     fragColor = vec4(colour, (1.0 - d) * (1.0 - 0.8 * vAge));
 }
+)";
+
+// One triangle over the whole screen, coloured from the top colour down to the bottom one.
+const char* kSkyVertexShader = R"(#version 330 core
+out float vHeight;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vHeight = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragmentShader = R"(#version 330 core
+in float vHeight;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+out vec4 fragColor;
+void main() { fragColor = vec4(mix(uBottom.rgb, uTop.rgb, clamp(vHeight, 0.0, 1.0)), 1.0); }
 )";
 
 struct Vertex {
@@ -288,6 +308,8 @@ void TreeOf(const platform::SceneObject& object, int depth) {
 }  // namespace
 
 struct Renderer::Gl {
+    GLuint skyProgram = 0, skyVao = 0;
+    GLint skyTop = -1, skyBottom = -1;
     GLuint program = 0;
     GLint viewProjection = -1, light = -1;
     GLuint billboardProgram = 0, billboardVao = 0, cornerBuffer = 0, billboardBuffer = 0;
@@ -337,6 +359,8 @@ struct Renderer::Gl {
         if (billboardBuffer) glDeleteBuffers(1, &billboardBuffer);
         if (billboardProgram) glDeleteProgram(billboardProgram);
         if (program) glDeleteProgram(program);
+        if (skyProgram) glDeleteProgram(skyProgram);
+        if (skyVao) glDeleteVertexArrays(1, &skyVao);
     }
 };
 
@@ -349,7 +373,11 @@ std::unique_ptr<Renderer> Renderer::Create(GlWindow& window, std::string& error)
     Gl& gl = *renderer->gl_;
     gl.program = Link(kMeshVertexShader, kMeshFragmentShader, error);
     gl.billboardProgram = gl.program ? Link(kBillboardVertexShader, kBillboardFragmentShader, error) : 0;
-    if (!gl.billboardProgram || !gl.labelBatch.Init(error)) return nullptr;
+    gl.skyProgram = gl.billboardProgram ? Link(kSkyVertexShader, kSkyFragmentShader, error) : 0;
+    if (!gl.skyProgram || !gl.labelBatch.Init(error)) return nullptr;
+    gl.skyTop = glGetUniformLocation(gl.skyProgram, "uTop");
+    gl.skyBottom = glGetUniformLocation(gl.skyProgram, "uBottom");
+    glGenVertexArrays(1, &gl.skyVao);
     gl.viewProjection = glGetUniformLocation(gl.program, "uViewProjection");
     gl.light = glGetUniformLocation(gl.program, "uLight");
     gl.billboardViewProjection = glGetUniformLocation(gl.billboardProgram, "uViewProjection");
@@ -585,10 +613,16 @@ void Renderer::Draw() {
     glm::mat4 view;
     glm::mat4 projection;
     glm::vec4 background = kDefaultBackground;
+    sky_ = false;
     if (const platform::Camera* camera = platform::Camera::Main()) {
         view = camera->ViewMatrix();
         projection = camera->ProjectionMatrix();
         background = camera->backgroundColor;
+        if (const platform::Material* sky = camera->background.Get()) {
+            sky_ = true;
+            skyTop_ = sky->topColor;
+            skyBottom_ = sky->bottomColor;
+        }
     } else {
         // No camera: look at the origin from above and behind, as a camera at the origin's -Z would.
         view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) *
@@ -617,6 +651,7 @@ void Renderer::Draw() {
     gl.indicators.Build(viewProjection, w, h, kIndicatorInset * std::min(w, h) / 720.0f);
     DrawIndicators(*draw, screenH, std::min(w, h) / 720.0f);
     DrawUi(*draw, h);
+    DrawDebugLabels();
     if (overlay_) DrawOverlay(w, h);
     if (settings_) settings_ = SettingsPanel::Draw(static_cast<float>(w), screenH);
     ImGui::Render();
@@ -631,6 +666,16 @@ void Renderer::DrawWorld(const glm::mat4& viewProjection, const glm::mat4& view,
     glViewport(0, 0, w, h);
     glClearColor(background.x, background.y, background.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (sky_) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glUseProgram(gl.skyProgram);
+        glUniform4fv(gl.skyTop, 1, glm::value_ptr(skyTop_));
+        glUniform4fv(gl.skyBottom, 1, glm::value_ptr(skyBottom_));
+        glBindVertexArray(gl.skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // The view flips the world's handedness, and mirrored scales flip it again per object.
@@ -697,6 +742,20 @@ void Renderer::DrawUi(ImDrawList& drawList, int h) {
         const ImVec2 br = bottomRight(item.rect);
         const ImVec2 at(tl.x + (br.x - tl.x - extent.x) * 0.5f * column, tl.y + (br.y - tl.y - extent.y) * 0.5f * row);
         draw->AddText(font, size, at, colour, begin, end);
+    }
+}
+
+// The behaviours' immediate debug texts, over the game and its HUD.
+void Renderer::DrawDebugLabels() {
+    ImDrawList* draw = ImGui::GetForegroundDrawList();
+    ImFont* font = ImGui::GetFont();
+    for (const platform::DebugLabels::Label& label : platform::DebugLabels::Frame()) {
+        if (label.length == 0 || !(label.fontSize > 0.0f) || !(label.width > 0.0f) || !(label.height > 0.0f)) continue;
+        const ImVec2 min(label.x, label.y);
+        const ImVec2 max(label.x + label.width, label.y + label.height);
+        draw->PushClipRect(min, max, true);
+        draw->AddText(font, label.fontSize, min, Colour(label.color), label.text, label.text + label.length);
+        draw->PopClipRect();
     }
 }
 

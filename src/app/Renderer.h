@@ -21,7 +21,8 @@ namespace app {
 
 class GlWindow;
 
-// Draws a frame of the game into the window's GL context: the mesh renderers through the main
+// Draws a frame of the game into the window's GL context: the camera's background (its colour, or
+// its material's gradient from the top of the screen to the bottom), the mesh renderers through the main
 // camera (or, when there is none, a default camera looking at the origin), lit by one
 // directional light; live particle systems as billboards; the world labels (text facing the
 // screen at world points) in one batch over the shapes, kept out of the HUD's buttons and
@@ -72,6 +73,7 @@ private:
     void DrawWorld(const glm::mat4& viewProjection, const glm::mat4& view, const glm::vec4& background, int w, int h);
     void DrawUi(ImDrawList& draw, int h);
     void DrawOverlay(int w, int h);
+    void DrawDebugLabels();
     void DrawShapes();
     // The sprite's texture, loaded from its PNG file on first use; 0 when there is none.
     unsigned TextureOf(const platform::Handle<platform::Sprite>& sprite);
@@ -86,6 +88,10 @@ private:
     std::function<std::string()> overlayStatus_;
     double simulationMs_ = 0.0;
     double drawMs_ = 0.0;
+    // This frame's sky: the main camera's background material, when it has one.
+    bool sky_ = false;
+    glm::vec4 skyTop_{1.0f};
+    glm::vec4 skyBottom_{1.0f};
 };
 
 }  // namespace app
