@@ -1,5 +1,6 @@
 #include "hud/DamageNumberFades.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -21,10 +22,13 @@ struct Waiting {
     std::uint32_t restart;
 };
 
+// Orders the heap so that the soonest end is on top.
+bool LaterEnd(const Waiting& a, const Waiting& b) { return a.at > b.at; }
+
 struct FadeState {
     std::vector<Waiting> waiting;  // from `head` on, by start time
     std::size_t head = 0;
-    std::vector<platform::Handle<UIDamageviewer>> fading;
+    std::vector<Waiting> ending;  // a heap by end time: the fading displays
     platform::Handle<DamageNumberFader> fader;
 };
 
@@ -36,14 +40,12 @@ FadeState& State() {
 const bool kRunReset = platform::Engine::AddRunReset([] {
     State().waiting.clear();
     State().head = 0;
-    State().fading.clear();
+    State().ending.clear();
     State().fader.Reset();
 });
 
 // The entry is the display's latest fade.
-bool Current(const UIDamageviewer& viewer, const Waiting& entry) {
-    return viewer.restartCount() == entry.restart && viewer.fadeStart() == entry.at;
-}
+bool Current(const UIDamageviewer& viewer, const Waiting& entry) { return viewer.restartCount() == entry.restart; }
 
 }  // namespace
 
@@ -67,12 +69,15 @@ void DamageNumberFades::Wait(UIDamageviewer& viewer, double at, std::uint32_t re
 std::size_t DamageNumberFades::Count() {
     const FadeState& state = State();
     std::size_t count = 0;
-    for (const auto& handle : state.fading) {
-        if (const UIDamageviewer* viewer = handle.Get(); viewer && viewer->fadeStart() != kNoFade) ++count;
+    for (const Waiting& entry : state.ending) {
+        const UIDamageviewer* viewer = entry.viewer.Get();
+        if (viewer && viewer->fading_ && Current(*viewer, entry)) ++count;
     }
     for (std::size_t i = state.head; i < state.waiting.size(); ++i) {
         const UIDamageviewer* viewer = state.waiting[i].viewer.Get();
-        if (viewer && !viewer->fading_ && Current(*viewer, state.waiting[i])) ++count;
+        if (viewer && !viewer->fading_ && viewer->fadeStart() == state.waiting[i].at &&
+            Current(*viewer, state.waiting[i]))
+            ++count;
     }
     return count;
 }
@@ -81,25 +86,24 @@ void DamageNumberFades::Step() {
     FadeState& state = State();
     const double now = platform::Time::GameTimePrecise();
     const float frameTime = platform::Time::DeltaTime();
-    // The fades whose wait is over join the fading list; stale entries of restarted fades go.
+    // The fades whose wait is over begin, and go on by themselves; stale entries of restarted
+    // fades are dropped. Neither runs game code, so the queue and the heap cannot change under
+    // these loops except by what they do themselves.
     while (state.head < state.waiting.size() && state.waiting[state.head].at <= now + 1e-9) {
-        const Waiting& entry = state.waiting[state.head++];
+        const Waiting entry = state.waiting[state.head++];
         UIDamageviewer* viewer = entry.viewer.Get();
-        if (!viewer || viewer->fading_ || !Current(*viewer, entry)) continue;
-        viewer->fading_ = true;
-        state.fading.push_back(entry.viewer);
+        if (!viewer || viewer->fading_ || viewer->fadeStart() != entry.at || !Current(*viewer, entry)) continue;
+        const double end = viewer->BeginFade(now, frameTime);
+        if (!viewer->fading_) continue;
+        state.ending.push_back({entry.viewer, end, entry.restart});
+        std::push_heap(state.ending.begin(), state.ending.end(), LaterEnd);
     }
-    auto& fading = state.fading;
-    for (std::size_t i = 0; i < fading.size();) {
-        UIDamageviewer* viewer = fading[i].Get();
-        // A fade step runs no game code, so the list cannot change under this loop.
-        if (viewer && viewer->FadeStep(now, frameTime)) {
-            ++i;
-            continue;
-        }
-        if (viewer) viewer->fading_ = false;
-        fading[i] = fading.back();
-        fading.pop_back();
+    while (!state.ending.empty() && state.ending.front().at <= now + 1e-9) {
+        std::pop_heap(state.ending.begin(), state.ending.end(), LaterEnd);
+        const Waiting entry = state.ending.back();
+        state.ending.pop_back();
+        UIDamageviewer* viewer = entry.viewer.Get();
+        if (viewer && viewer->fading_ && Current(*viewer, entry)) viewer->EndFade(now);
     }
 }
 

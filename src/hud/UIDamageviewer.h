@@ -39,6 +39,7 @@ public:
     // Both register the redraw with the life (once per life).
     void OnSceneLoadComplete() override { Register(); }
     void OnEnable() override { Register(); }
+    void OnDisable() override;
     void UpdateLife();
     // Starts (or restarts) the fade after a one-second wait; `secs` scales its speed (always 1).
     void fadeOut(float secs);
@@ -55,14 +56,18 @@ public:
 private:
     friend class DamageNumberFades;
     void Register();
-    // One frame of the fade at game time `now`; false once this display leaves the fade list.
-    bool FadeStep(double now, float frameTime);
+    // The wait is over on the frame at `now`: starts the label's fade and returns when it will be
+    // down to the floor (or ends it at once when there is nothing to fade).
+    double BeginFade(double now, float frameTime);
+    // Down to the floor: the alpha stays where it got to and the label is hidden.
+    void EndFade(double now);
+    void StopFade();
 
     LifeLink life_;
     double fadeFrom_ = std::numeric_limits<double>::infinity();
     float fadeSecs_ = 1.0f;
     std::uint32_t restarts_ = 0;
-    bool fading_ = false;  // in the fading list
+    bool fading_ = false;  // its label is fading, and it is in the heap
     std::string scratch_;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/cameras/Camera.h"
+#include "platform/loop/Time.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/rendering/WorldLabel.h"
 #include "platform/rendering/internal/WorldLabels.h"
@@ -30,6 +31,7 @@ void WorldLabelList::Build(const glm::mat4& view, const glm::mat4& projection, i
     // The camera's up axis in the world: the view matrix's second row.
     const glm::vec3 up{view[0][1], view[1][1], view[2][1]};
     const glm::mat4 viewProjection = projection * view;
+    const double now = Time::GameTimePrecise();
     // What a world unit up the screen adds in clip space (the camera's up has no depth, so this
     // is the label's top without a second full projection).
     const glm::vec4 clipUp = viewProjection * glm::vec4(up, 0.0f);
@@ -61,7 +63,7 @@ void WorldLabelList::Build(const glm::mat4& view, const glm::mat4& projection, i
         item.screen = at;
         item.depth = clip.w;
         item.pixelSize = pixels;
-        item.color = label.color;
+        item.color = label.ShownColor(now);
         item.text = label.text;
         item.bar = hasBar ? std::min(label.bar, 1.0f) : -1.0f;
     });
