@@ -774,6 +774,8 @@ void Renderer::DrawOverlay(int w, int h) {
     ImGui::Begin("Developer (F1)", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize);
     ImGui::Text("frame %.2f ms: simulation %.2f ms, drawing %.2f ms", simulationMs_ + drawMs_, simulationMs_, drawMs_);
     ImGui::Text("%zu shapes, %zu UI items, %d x %d", gl.renderList.items().size(), gl.uiList.items().size(), w, h);
+    ImGui::Text("%zu world labels: %zu points, %zu quads, %zu under the HUD", gl.labels.items().size(),
+                gl.labelBatch.points(), gl.labelBatch.quads(), gl.labelBatch.coveredLabels());
     if (overlayStatus_) ImGui::TextUnformatted(overlayStatus_().c_str());
     ImGui::Separator();
     if (platform::Engine* engine = platform::Engine::Current()) {
