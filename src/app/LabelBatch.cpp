@@ -87,6 +87,8 @@ void main() {
 )";
 
 constexpr std::uint32_t kPlainQuad = 1u << 31;
+// A label this much longer one way than the other is drawn as a quad, not a square point.
+constexpr float kMaxPointAspect = 1.5f;
 constexpr std::uint32_t kNoBar = 65535u;
 
 GLuint Compile(GLenum kind, const char* source, std::string& error) {
@@ -239,15 +241,23 @@ bool LabelBatch::AddLabelQuad(const platform::WorldLabelItem& item, float textX,
     const float size = item.pixelSize;
     const float edge = std::max(1.0f, size / 16.0f);
     const float textWidth = static_cast<float>(item.text.size()) * advance_ * scale;
-    // The quad covers the text and its shadow, and the bar (as the shader places it).
+    // The primitive covers the text and its shadow, and the bar (as the shader places it), and
+    // no more: on the software renderer every pixel covered runs the shader.
     float x0 = textX, y0 = textY;
     float x1 = textX + textWidth + edge, y1 = textY + size + edge;
     std::uint32_t fill = kNoBar;
     if (item.bar >= 0.0f) {
         const float centre = textX + 0.5f * textWidth;
-        x0 = std::min(x0, centre - 2.0f * size);
-        x1 = std::max(x1, centre + 2.0f * size);
-        y1 = std::max(y1, textY + 1.5f * size);
+        if (item.text.empty()) {
+            x0 = centre - 2.0f * size;
+            x1 = centre + 2.0f * size;
+            y0 = textY + size;
+            y1 = textY + 1.5f * size;
+        } else {
+            x0 = std::min(x0, centre - 2.0f * size);
+            x1 = std::max(x1, centre + 2.0f * size);
+            y1 = std::max(y1, textY + 1.5f * size);
+        }
         fill = static_cast<std::uint32_t>(std::clamp(item.bar, 0.0f, 1.0f) * 65534.0f + 0.5f);
     }
     x0 = std::floor(x0);
@@ -261,10 +271,14 @@ bool LabelBatch::AddLabelQuad(const platform::WorldLabelItem& item, float textX,
         return Vertex{x, y, (x - textX) / scale, (y - textY) / scale, {chars[0], chars[1]}, color, extra, 0, 0};
     };
     // A point is one vertex and one primitive where a quad is four and two, and the software
-    // renderer's cost is per vertex and primitive. A point whose centre leaves the screen is
-    // dropped whole, so only labels wholly on the screen go as points.
-    const float side = std::max(x1 - x0, y1 - y0);
-    if (side <= maxPointSize_ && x0 >= 0.0f && y0 >= 0.0f && x0 + side <= width && y0 + side <= height) {
+    // renderer's cost is per vertex and primitive; but a point is square, so a long label (a bar)
+    // would shade many times its own pixels. A point whose centre leaves the screen is dropped
+    // whole, so only labels wholly on the screen go as points.
+    const float w = x1 - x0;
+    const float h = y1 - y0;
+    const float side = std::max(w, h);
+    if (side <= maxPointSize_ && w <= kMaxPointAspect * h && h <= kMaxPointAspect * w && x0 >= 0.0f && y0 >= 0.0f &&
+        x0 + side <= width && y0 + side <= height) {
         const Vertex point{x0 + 0.5f * side,
                            y0 + 0.5f * side,
                            (x0 - textX) / scale,

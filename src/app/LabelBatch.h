@@ -15,12 +15,12 @@ namespace app {
 // Draws the frame's world labels from the UI font's atlas in one batch. With a fixed-width font a
 // label of up to kShortText printable ASCII characters (a damage number, "5/12") is one primitive,
 // its shadow and bar included: the fragment shader finds the character under each pixel from the
-// packed characters. Such a label wholly on the screen is a point sprite (one vertex), any other a
-// quad; the software renderer's cost is per vertex and primitive, and a horde's thousands of labels
-// would otherwise be tens of thousands of glyph quads. Longer or other texts fall back to a quad
-// per glyph (over its shadow's) and per bar part. The points are drawn first, then the quads (the
-// labels too big for a point are the nearest). The buffers are kept and rewritten each frame, so a
-// steady scene draws without allocating, in GL or on the heap.
+// packed characters. Such a label about as high as wide and wholly on the screen is a point sprite
+// (one vertex), any other (a bar, a label at the edge) a quad shaped to it; the software renderer
+// pays per vertex and primitive and per pixel covered, and a horde's thousands of labels would
+// otherwise be tens of thousands of glyph quads. Longer or other texts fall back to a quad per
+// glyph (over its shadow's) and per bar part. The points are drawn first, then the quads. The buffers are kept and
+// rewritten each frame, so a steady scene draws without allocating, in GL or on the heap.
 //
 // A label whose box would touch one of the `covered` rectangles (the HUD's buttons and counters)
 // is left out whole: a number half under the Restart button reads as part of the button.
