@@ -53,7 +53,7 @@ float glyphAlpha(vec2 p) {
     vec2 q = vec2(p.x - float(i) * uAdvance, p.y);
     if (q.x < box.x || q.x >= box.z || q.y < box.y || q.y >= box.w) return 0.0;
     vec4 uv = uGlyphUv[g];
-    return texture(uFont, mix(uv.xy, uv.zw, (q - box.xy) / (box.zw - box.xy))).a;
+    return textureLod(uFont, mix(uv.xy, uv.zw, (q - box.xy) / (box.zw - box.xy)), 0.0).a;
 }
 void main() {
     uint rgba = vData.z;
@@ -61,7 +61,7 @@ void main() {
                       float(rgba >> 24u)) / 255.0;
     uint extra = vData.w;
     if ((extra >> 31u) != 0u) {
-        fragColor = color * texture(uFont, vLocal);
+        fragColor = color * textureLod(uFont, vLocal, 0.0);
         return;
     }
     // A point's vLocal is its square's top-left corner; its side is vPointLocal font pixels.
