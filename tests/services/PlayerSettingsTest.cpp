@@ -76,8 +76,9 @@ TEST(PlayerSettings, EachSettingIsStoredUnderItsPrefixedKeyAndTheNextRunReadsIt)
 TEST(PlayerSettings, VolumeMuteAndFocusReachTheSoundAndAFixedScaleTheRenderer) {
     SettingsWorld w;
     platform::RenderPipelineSettings pipeline;
+    w.world.prefs().SetFloat("Settings.MasterVolume", 0.25f);
     w.settings.Initialize();
-    EXPECT_FLOAT_EQ(platform::Audio::ListenerGain(), 1.0f);
+    EXPECT_FLOAT_EQ(platform::Audio::ListenerGain(), 0.25f) << "the stored volume is applied at start";
     w.settings.SetMasterVolume(0.5f);
     EXPECT_FLOAT_EQ(platform::Audio::Null()->listenerGain(), 0.5f);
     w.settings.SetFocused(false);
