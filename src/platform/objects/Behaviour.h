@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -123,6 +124,7 @@ private:
     bool live_ = false;  // between OnEnable and OnDisable
     unsigned frameCallbacks_ = kAllFrameCallbacks;
     std::uint32_t liveIndex_ = UINT32_MAX;
+    std::array<std::uint32_t, 3> passIndex_{UINT32_MAX, UINT32_MAX, UINT32_MAX};  // per frame callback
     std::vector<RoutineId> routines_;
     std::vector<NamedCall> calls_;
 };
