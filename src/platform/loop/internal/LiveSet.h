@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -40,8 +41,8 @@ public:
         STRONDEL_ASSERT(behaviour.live_);
         STRONDEL_ASSERT(count_ > 0);
         behaviour.live_ = false;
-        Vacate(entries_, behaviour.liveIndex_, behaviour);
-        for (std::size_t k = 0; k < kPasses; ++k) Vacate(passes_[k], behaviour.passIndex_[k], behaviour);
+        Vacate(entries_, entriesHole_, behaviour.liveIndex_, behaviour);
+        for (std::size_t k = 0; k < kPasses; ++k) Vacate(passes_[k], passHoles_[k], behaviour.passIndex_[k], behaviour);
         --count_;
     }
 
@@ -72,13 +73,11 @@ public:
     }
 
     void Compact() {
-        if (!holes_) return;
-        CompactList(entries_, [](Behaviour& b) -> std::uint32_t& { return b.liveIndex_; });
+        CompactList(entries_, entriesHole_, [](Behaviour& b) -> std::uint32_t& { return b.liveIndex_; });
         STRONDEL_ASSERT(entries_.size() == count_);
         for (std::size_t k = 0; k < kPasses; ++k) {
-            CompactList(passes_[k], [k](Behaviour& b) -> std::uint32_t& { return b.passIndex_[k]; });
+            CompactList(passes_[k], passHoles_[k], [k](Behaviour& b) -> std::uint32_t& { return b.passIndex_[k]; });
         }
-        holes_ = false;
     }
 
     void Clear() {
@@ -91,8 +90,9 @@ public:
         }
         entries_.clear();
         for (auto& list : passes_) list.clear();
+        entriesHole_ = kNoHole;
+        passHoles_.fill(kNoHole);
         count_ = 0;
-        holes_ = false;
     }
 
     std::size_t Count() const { return count_; }
@@ -101,29 +101,38 @@ private:
     static constexpr std::size_t kPasses = 3;  // OnUpdate, OnLateUpdate, OnFixedUpdate, by bit
     static_assert(Behaviour::kAllFrameCallbacks == (1u << kPasses) - 1);
 
-    void Vacate(std::vector<Behaviour*>& list, std::uint32_t& index, const Behaviour& behaviour) {
+    static constexpr std::size_t kNoHole = SIZE_MAX;
+
+    static void Vacate(std::vector<Behaviour*>& list, std::size_t& firstHole, std::uint32_t& index,
+                       const Behaviour& behaviour) {
         if (index < list.size() && list[index] == &behaviour) {
             list[index] = nullptr;
-            holes_ = true;
+            firstHole = std::min<std::size_t>(firstHole, index);
         }
         index = UINT32_MAX;
     }
 
+    // What lies before the first hole stays where it is, untouched: pooled objects come and go at
+    // the lists' ends, so most frames move only a few entries there.
     template <class IndexOf>
-    static void CompactList(std::vector<Behaviour*>& list, IndexOf indexOf) {
-        std::size_t out = 0;
-        for (Behaviour* behaviour : list) {
+    static void CompactList(std::vector<Behaviour*>& list, std::size_t& firstHole, IndexOf indexOf) {
+        if (firstHole == kNoHole) return;
+        std::size_t out = firstHole;
+        for (std::size_t i = firstHole; i < list.size(); ++i) {
+            Behaviour* behaviour = list[i];
             if (!behaviour) continue;
             indexOf(*behaviour) = static_cast<std::uint32_t>(out);
             list[out++] = behaviour;
         }
         list.resize(out);
+        firstHole = kNoHole;
     }
 
     std::vector<Behaviour*> entries_;
     std::array<std::vector<Behaviour*>, kPasses> passes_;
+    std::size_t entriesHole_ = kNoHole;  // the first hole of each list, or kNoHole
+    std::array<std::size_t, kPasses> passHoles_{kNoHole, kNoHole, kNoHole};
     std::size_t count_ = 0;
-    bool holes_ = false;
 };
 
 }  // namespace platform
