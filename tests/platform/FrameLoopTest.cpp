@@ -837,3 +837,35 @@ TEST(FrameOrder, ABehaviourLeavingOrRejoiningDuringAnUpdateKeepsEveryPassExactOn
         EXPECT_EQ(who(frames[3], "late"), c.updates4);
     }
 }
+
+// However many named calls a behaviour has pending (a few are kept inline, more spill to a list),
+// cancelling one name leaves exactly the others, and the behaviour takes new calls afterwards.
+TEST(TimedCalls, CancellingOneNameLeavesEveryOtherPendingCallHoweverMany) {
+    for (int calls = 1; calls <= 5; ++calls) {
+        SCOPED_TRACE(calls);
+        TestWorld world;
+        Runner& r = world.MakeWith<Runner>();
+        std::vector<int> fired;
+        for (int i = 0; i < calls; ++i) {
+            r.CallAfter(0.1f * static_cast<float>(i + 1), i % 2 == 0 ? "even" : "odd",
+                        [&fired, i] { fired.push_back(i); });
+        }
+        EXPECT_EQ(r.PendingCallCount(), static_cast<std::size_t>(calls));
+        r.CancelCalls("odd");
+        EXPECT_EQ(r.PendingCallCount(), static_cast<std::size_t>((calls + 1) / 2));
+        EXPECT_FALSE(r.IsCallPending("odd"));
+        EXPECT_TRUE(r.IsCallPending("even"));
+        world.Advance(1.0);
+        std::vector<int> expected;
+        for (int i = 0; i < calls; i += 2) expected.push_back(i);
+        EXPECT_EQ(fired, expected);
+        EXPECT_EQ(r.PendingCallCount(), 0u);
+
+        r.CallAfter(0.1f, "again", [&fired] { fired.push_back(99); });
+        r.CancelCalls();
+        r.CallAfter(0.1f, "again", [&fired] { fired.push_back(100); });
+        world.Advance(0.5);
+        EXPECT_EQ(fired.back(), 100);
+        EXPECT_EQ(std::count(fired.begin(), fired.end(), 99), 0);
+    }
+}
