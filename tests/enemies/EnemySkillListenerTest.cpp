@@ -95,6 +95,7 @@ TEST(DeadExplode, PiecesBurstApartAndComeBackToTheirRestPoses) {
     for (int i = 0; i < 3; ++i) {
         platform::SceneObject& piece = world.Make("Piece" + std::to_string(i), &dead);
         piece.transform().SetLocalPosition({static_cast<float>(i), 0.5f, 0.0f});
+        piece.transform().SetLocalScale(glm::vec3(0.5f));
         explode->colliders.emplace_back(piece.AddComponent<platform::SphereCollider>());
         if (i < 2) explode->bodies.emplace_back(piece.AddComponent<platform::Rigidbody>());
     }
@@ -112,10 +113,12 @@ TEST(DeadExplode, PiecesBurstApartAndComeBackToTheirRestPoses) {
 
     dead.SetActive(true);
     explode->colliders[0]->transform().SetPosition({50.0f, 0.0f, 0.0f});
+    explode->colliders[1]->transform().SetLocalScale(glm::vec3(3.0f));
     explode->Reset();
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(explode->colliders[i]->transform().parent(), &dead.transform());
         EXPECT_EQ(explode->colliders[i]->transform().localPosition(), glm::vec3(static_cast<float>(i), 0.5f, 0.0f));
+        EXPECT_EQ(explode->colliders[i]->transform().localScale(), glm::vec3(0.5f));
         EXPECT_TRUE(explode->bodies[i]->isKinematic);
         EXPECT_FALSE(explode->colliders[i]->enabled());
     }

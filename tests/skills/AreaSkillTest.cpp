@@ -163,6 +163,11 @@ TEST(AOECircularExecutor, OnlyTheMasksLayersAreHitAndThePushFollowsTheStrength) 
 TEST(AOECircularExecutor, ADelayedHitLandsLaterWithTheDamageOfTheRecordThen) {
     Area area;
     Target& t = area.TargetAt({0.0f, 0.0f, 2.0f});
+    area.single.SkillHitDelay = 0.0f;
+    area.CastSingle(t);
+    EXPECT_EQ(t.hits, 1) << "without a delay the hit lands in the cast";
+    t.hits = 0;
+    t.damage = 0.0f;
     area.single.SkillHitDelay = 0.5f;
     area.CastSingle(t);
     area.world.Advance(0.3);

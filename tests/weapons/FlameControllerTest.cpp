@@ -92,8 +92,8 @@ TEST(FlameController, ScalesItsFlameByTheSkillsLevel) {
     WeaponLevel level;
     Train train(level, 1);
     FlameController* flame = train.flames[0];
-    const std::pair<int, float> cases[] = {{0, 3.0f},  {1, 6.0f},  {2, 9.0f}, {3, 10.0f},
-                                           {4, 12.0f}, {5, 10.0f}, {9, 10.0f}};
+    const std::pair<int, float> cases[] = {{0, 3.0f},  {1, 6.0f},  {2, 9.0f},  {3, 10.0f},
+                                           {4, 12.0f}, {5, 10.0f}, {9, 10.0f}, {-1, 3.0f}};
     for (const auto& [lvl, scale] : cases) {
         train.skill.Level = lvl;
         level.bus->InvokeEvent(EventTypes::FlameThrowUse);
