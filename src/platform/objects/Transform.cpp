@@ -1,7 +1,9 @@
 #include "platform/objects/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -29,19 +31,33 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 
 std::uint64_t Transform::NextStamp() { return ++g_lastStamp; }
 
-void Transform::MarkSubtree() {
-    worldDirty_ = true;
-    inverseDirty_ = true;
+const Transform* Transform::NoteParent() const {
     const SceneObject* owner = Owner();
-    if (!owner) return;
-    for (const auto& child : owner->children()) child->transform().Changed();
+    const SceneObject* p = owner ? owner->parent() : nullptr;
+    const Transform* parent = p ? &p->transform() : nullptr;
+    if (parent != parentSeen_) {
+        parentSeen_ = parent;
+        localStamp_ = NextStamp();
+    }
+    return parent;
 }
 
-void Transform::Recompute() const {
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                            glm::scale(glm::mat4(1.0f), localScale_);
-    if (const Transform* p = parent()) {
-        p->Refresh();
+std::uint64_t Transform::changeStamp() const {
+    const Transform* p = NoteParent();
+    return p ? std::max(localStamp_, p->changeStamp()) : localStamp_;
+}
+
+std::uint64_t Transform::Refresh() const {
+    const Transform* p = NoteParent();
+    const std::uint64_t stamp = p ? std::max(localStamp_, p->Refresh()) : localStamp_;
+    if (stamp == worldStamp_) return stamp;
+    // Translation, rotation, scale: the rotation's columns scaled, the position as the last one.
+    glm::mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = glm::vec4(localPosition_, 1.0f);
+    if (p) {
         world_ = p->world_ * local;
         worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
         worldScale_ = p->worldScale_ * localScale_;
@@ -50,14 +66,15 @@ void Transform::Recompute() const {
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
-    worldDirty_ = false;
+    worldStamp_ = stamp;
+    return stamp;
 }
 
 const glm::mat4& Transform::InverseWorld() const {
-    Refresh();
-    if (inverseDirty_) {
-        inverse_ = glm::inverse(world_);
-        inverseDirty_ = false;
+    const std::uint64_t stamp = Refresh();
+    if (inverseStamp_ != stamp) {
+        inverse_ = glm::affineInverse(world_);
+        inverseStamp_ = stamp;
     }
     return inverse_;
 }
