@@ -57,17 +57,28 @@ std::uint64_t Transform::Refresh() const {
     local[1] *= localScale_.y;
     local[2] *= localScale_.z;
     local[3] = glm::vec4(localPosition_, 1.0f);
-    if (p) {
+    const bool ownIdentity = localPosition_ == glm::vec3(0.0f) && localRotation_ == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) &&
+                             localScale_ == glm::vec3(1.0f);
+    if (p && !p->worldIdentity_) {
         world_ = p->world_ * local;
         worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
         worldScale_ = p->worldScale_ * localScale_;
+        worldIdentity_ = false;
     } else {
         world_ = local;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
+        worldIdentity_ = ownIdentity;
     }
     worldStamp_ = stamp;
     return stamp;
+}
+
+const Transform* Transform::PosedParent() const {
+    const Transform* p = NoteParent();
+    if (!p) return nullptr;
+    p->Refresh();
+    return p->worldIdentity_ ? nullptr : p;
 }
 
 const glm::mat4& Transform::InverseWorld() const {
@@ -77,6 +88,10 @@ const glm::mat4& Transform::InverseWorld() const {
         inverseStamp_ = stamp;
     }
     return inverse_;
+}
+
+void Transform::PrefetchParentLink() const {
+    if (const SceneObject* owner = Owner()) __builtin_prefetch(&owner->parent_);
 }
 
 Transform* Transform::parent() const {
@@ -92,13 +107,13 @@ glm::mat4 Transform::LocalToWorld() const {
 glm::mat4 Transform::WorldToLocal() const { return InverseWorld(); }
 
 glm::vec3 Transform::position() const {
-    if (!Owner()->parent()) return localPosition_;
+    if (!PosedParent()) return localPosition_;
     Refresh();
     return glm::vec3(world_[3]);
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    if (const Transform* p = parent()) {
+    if (const Transform* p = PosedParent()) {
         localPosition_ = glm::vec3(p->InverseWorld() * glm::vec4(world, 1.0f));
     } else {
         localPosition_ = world;
@@ -107,13 +122,13 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    if (!Owner()->parent()) return localRotation_;
+    if (!PosedParent()) return localRotation_;
     Refresh();
     return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    if (const Transform* p = parent()) {
+    if (const Transform* p = PosedParent()) {
         localRotation_ = glm::normalize(glm::inverse(p->rotation()) * world);
     } else {
         localRotation_ = glm::normalize(world);
@@ -125,12 +140,18 @@ glm::vec3 Transform::eulerAngles() const { return Math::ToEuler(rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(Math::Euler(degrees)); }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-    SetPosition(p);
-    SetRotation(q);
+    if (const Transform* parent = PosedParent()) {
+        localPosition_ = glm::vec3(parent->InverseWorld() * glm::vec4(p, 1.0f));
+        localRotation_ = glm::normalize(glm::inverse(parent->rotation()) * q);
+    } else {
+        localPosition_ = p;
+        localRotation_ = glm::normalize(q);
+    }
+    Changed();
 }
 
 glm::vec3 Transform::lossyScale() const {
-    if (!Owner()->parent()) return localScale_;
+    if (!PosedParent()) return localScale_;
     Refresh();
     return worldScale_;
 }

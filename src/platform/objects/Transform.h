@@ -54,6 +54,15 @@ public:
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
     glm::vec3 lossyScale() const;
 
+    // For loops over many transforms spread over the heap, some iterations ahead of each: starts
+    // fetching what reading or writing the pose touches. PrefetchParentLink reads the transform's
+    // first fields, so it goes nearer, once PrefetchPose's lines have arrived.
+    void PrefetchPose() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&localStamp_);
+    }
+    void PrefetchParentLink() const;
+
     glm::vec3 forward() const;
     glm::vec3 right() const;
     glm::vec3 up() const;
@@ -92,6 +101,9 @@ private:
     const Transform* NoteParent() const;
     // Brings the kept world pose up to date (and those above it); returns its stamp.
     std::uint64_t Refresh() const;
+    // The parent, up to date, unless there is none or its world pose is the identity (a folder or
+    // pool object at the origin): then the local pose is the world pose, read without the kept one.
+    const Transform* PosedParent() const;
     const glm::mat4& InverseWorld() const;
 
     glm::vec3 localPosition_{0.0f};
@@ -103,6 +115,7 @@ private:
     mutable const Transform* parentSeen_ = nullptr;
     mutable std::uint64_t worldStamp_ = 0;  // what the kept pose was worked out at; 0: never
     mutable std::uint64_t inverseStamp_ = 0;
+    mutable bool worldIdentity_ = true;  // the kept world pose is the identity
     mutable glm::mat4 world_{1.0f};
     mutable glm::mat4 inverse_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
