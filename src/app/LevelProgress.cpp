@@ -206,9 +206,9 @@ void LevelProgress::HandOverToAutopilot() {
 namespace {
 
 // The autopilot's taste: damage around the player first, then what keeps it alive.
-constexpr const char* kSkillPreference[] = {"SHOCK WAVE",     "POISON CLOUD",  "LIGHTNING RING", "FIRE CONE",
-                                            "NOVA EXPLOSION", "FLAME THROWER", "DAMAGE",         "HEALTH",
-                                            "FIELD DAMAGE",   "SPEED",         "FIRE RATE",      "SIDE GUNNER"};
+constexpr const char* kSkillPreference[] = {
+    "SHOCK WAVE", "POISON CLOUD", "LIGHTNING RING", "FIRE CONE", "NOVA EXPLOSION", "BULLET RAIN", "FLAME THROWER",
+    "DAMAGE",     "HEALTH",       "FIELD DAMAGE",   "SPEED",     "FIRE RATE",      "SIDE GUNNER"};
 
 int Preference(const std::string& name) {
     int rank = 0;

@@ -46,13 +46,19 @@ void PlayerHP::UnsubscribeOnLifeChange(std::int32_t token) {
 void PlayerHP::RaiseOnLifeChange() {
     if (observers_.empty()) return;
     // Observers may subscribe, unsubscribe or destroy this while being called.
+    // Walked by token, not by index: a removal during a call must not shift the next observer past
+    // the walk, and one added during the call (a newer token) waits for the next change.
     const platform::Handle<PlayerHP> self(this);
     const std::int32_t last = nextToken_;
-    for (std::size_t i = 0;; ++i) {
+    std::int32_t heard = 0;  // tokens start at 1
+    for (;;) {
         PlayerHP* alive = self.Get();
-        if (!alive || i >= alive->observers_.size()) return;
-        if (alive->observers_[i].token >= last) continue;
-        std::function<void()> call = alive->observers_[i].call;
+        if (!alive) return;
+        const auto next = std::upper_bound(alive->observers_.begin(), alive->observers_.end(), heard,
+                                           [](std::int32_t token, const Observer& o) { return token < o.token; });
+        if (next == alive->observers_.end() || next->token >= last) return;
+        heard = next->token;
+        std::function<void()> call = next->call;
         if (call) call();
     }
 }

@@ -27,13 +27,13 @@ int KillsAtTwelveSeconds(const std::string& script, const testsupport::TempConte
 
 }  // namespace
 
-// The shipped first level with one placed weapon granted: it is cast on its cool-down and kills
+// The shipped first level with one placed weapon or train skill granted: it is cast on its cool-down and kills
 // some of the first wave by 12 s, where a player without it kills none.
 TEST(WeaponScenario, EachPlacedWeaponKillsPartOfTheFirstWave) {
     testsupport::TempContent scratch;
     scratch.Write("none.json", R"([{"at": 12, "do": "dump"}])");
     EXPECT_EQ(KillsAtTwelveSeconds(scratch.root() + "/none.json", scratch), 0);
-    for (const char* weapon : {"LandMine", "FuseRocket", "EnergyShield"}) {
+    for (const char* weapon : {"LandMine", "FuseRocket", "EnergyShield", "NovaExplosion", "BulletRain"}) {
         SCOPED_TRACE(weapon);
         const std::string script = std::string(STRONDEL_SOURCE_DIR) + "/scenarios/weapons/" + weapon + ".json";
         EXPECT_GT(KillsAtTwelveSeconds(script, scratch), 0);

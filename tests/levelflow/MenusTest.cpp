@@ -127,6 +127,10 @@ TEST(Menus, TheShippedManagerSceneShowsTheGamePanelWithItsCountersAndHidesTheOth
     EXPECT_EQ(coins->gameObject().transform().parent(), g.Game().currencyParent.Get());
     EXPECT_EQ(coins->currencyAmountText->text, "0");
     EXPECT_TRUE(g.Game().restartButton->activeSelf()) << "shown at LevelStart";
+    // A loaded level shows what the player owns.
+    g.main->CurrencyManager()->currencies[0].currencyAmount = 37;
+    g.main->EventManager()->InvokeEvent(EventTypes::LevelLoaded, nullptr);
+    EXPECT_EQ(coins->currencyAmountText->text, "37");
     EXPECT_EQ(g.world->logs().CountLevel(platform::LogLevel::Error), 0u) << g.world->logs().Text();
 }
 
@@ -196,6 +200,7 @@ TEST(Menus, TheNextLevelButtonCountsAtOnceStartsTheLoadHalfASecondLaterAndActsOn
     g.Advance(0.1);
     platform::UiButtons::PressByName("NextLevelButton");
     EXPECT_EQ(g.world->prefs().GetInt("LEVEL_", -1), 1);
+    EXPECT_FALSE(g.Shown(g.menu->SuccessPanel())) << "the panel fades out at the press";
     g.Advance(0.3);
     EXPECT_EQ(g.Count("LoadSceneStart true"), 0);
     g.Advance(0.2);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "framework/boot/MainManager.h"
 #include "framework/events/BoolArgs.h"
+#include "framework/events/CurrencyArgs.h"
 #include "framework/events/EventManager.h"
 #include "framework/events/IntArgs.h"
 #include "platform/loop/Application.h"
@@ -61,6 +64,15 @@ struct BarLog {
     void Heard(EventArgs* args) {
         auto* p = dynamic_cast<ProgressUpdateArgs*>(args);
         bars.push_back({p ? p->percent : -1.0f, p ? p->Text : "?", params->State});
+    }
+};
+
+struct EarnLog {
+    std::vector<std::tuple<int, int, bool>> earned;
+    void Heard(EventArgs* args) {
+        if (auto* c = dynamic_cast<Orbek::Managers::Events::CurrencyArgs*>(args)) {
+            earned.emplace_back(c->currencyId, c->changeAmount, c->addIncrementally);
+        }
     }
 };
 
@@ -282,8 +294,13 @@ TEST_F(InGameManagerTest, TurretModeFollowsItsTwoEventsAndAWrongRecordIsLoggedAn
 }
 
 TEST_F(InGameManagerTest, TheLevelsEndRemovesEveryListenerItRegistered) {
+    platform::SceneObject& train = world.Make("Train");
+    igm->RescuedPeople.emplace_back(&world.Make("Fighter", &train));
+    igm->DumpPeople.emplace_back(&world.Make("Dump"));
     StartLevel();
     bus->InvokeEvent(EventTypes::LevelFinish, nullptr);
+    bus->InvokeEvent(EventTypes::LevelSuccess, nullptr);
+    EXPECT_EQ(igm->RescuedPeople[0]->transform().parent(), &train.transform()) << "no landing after the level's end";
     const std::size_t bars = xpBars.bars.size();
     Gain(50.0f);
     BoolArgs on(true);
@@ -377,6 +394,19 @@ TEST_F(InGameManagerTest, AWonLevelMovesTheRescuedFightersOffTheTrainToTheirPoin
     EXPECT_FLOAT_EQ(igm->RescuedPeople[2]->transform().position().y, 1.0f);
 }
 
+TEST_F(InGameManagerTest, AsManyLandingPointsAsRescuedFightersLandsThemAllWithoutAnError) {
+    platform::SceneObject& train = world.Make("Train");
+    for (int i = 0; i < 2; ++i) {
+        igm->RescuedPeople.emplace_back(&world.Make("Fighter" + std::to_string(i), &train));
+        igm->DumpPeople.emplace_back(&world.Make("Dump" + std::to_string(i)));
+    }
+    StartLevel();
+    bus->InvokeEvent(EventTypes::LevelSuccess, nullptr);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(igm->RescuedPeople[static_cast<std::size_t>(i)]->transform().parent(), nullptr);
+    EXPECT_FALSE(world.logs().Contains(platform::LogLevel::Error, "landing points"));
+}
+
 TEST_F(InGameManagerTest, HapticsAreSwitchedOnForTheLevelAndOffOnceItsOutcomeIsKnown) {
     for (EventTypes outcome : {EventTypes::LevelFail, EventTypes::LevelSuccess}) {
         platform::Haptics::SetEnabled(false);
@@ -464,4 +494,12 @@ TEST_F(BarUpdaterTest, ClearsAtEachLevelLoadUnlessToldNotToAndStopsAtTheLevelsEn
     EXPECT_EQ(bar->Fill(), 0.0f);
     bus->InvokeEvent(EventTypes::OnXPBarUpdate, &progress);
     EXPECT_EQ(bar->Caption(), "After");
+}
+
+TEST_F(InGameManagerTest, TheCoinButtonEarnsAThousandOfTheFirstCurrencyCountedUp) {
+    EarnLog log;
+    bus->Register(EventTypes::CurrencyEarned, Listener::Of<&EarnLog::Heard>(&log));
+    igm->give1000();
+    EXPECT_EQ(log.earned, (std::vector<std::tuple<int, int, bool>>{{0, 1000, true}}));
+    bus->Unregister(EventTypes::CurrencyEarned, Listener::Of<&EarnLog::Heard>(&log));
 }

@@ -225,10 +225,14 @@ TEST_F(WaveExecutorTest, AStepOfOneSpawnsItsEnemyAndFinishesOneSecondLater) {
     world->Step(2);
     EXPECT_EQ(executor->Enemies.size(), 1u);
     EXPECT_EQ(executor->Steps.size(), 1u);
+    const platform::Handle<StepExecutor> step = executor->Steps.front();
     world->Advance(0.9);
     EXPECT_EQ(executor->Steps.size(), 1u);
     world->Advance(0.2);
     EXPECT_TRUE(executor->Steps.empty());
+    world->Step(1);
+    EXPECT_EQ(step.Get(), nullptr) << "a finished step's executor is destroyed, not left on the wave's object";
+    EXPECT_EQ(executor->gameObject().GetComponent<StepExecutor>(), nullptr);
 }
 
 TEST_F(WaveExecutorTest, ClearingWaveTwoSaysOhNooooAnnouncesAndStartsWaveThreeSixSecondsLater) {

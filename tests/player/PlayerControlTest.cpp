@@ -151,6 +151,8 @@ TEST_F(PlayerControlTest, NothingHappensInTurretModeOrOutsidePlayingAndWaveWarni
         BoolArgs turret(c.turret);
         bus->InvokeEvent(c.turret ? EventTypes::TurretModeActivated : EventTypes::TurretModeDeactivated, &turret);
         EXPECT_EQ(animator->GetBool("Turretmode"), c.turret);
+        EXPECT_EQ(player->GetComponent<platform::NavMeshAgent>()->enabled(), !c.turret)
+            << "the seated player leaves the mesh to the turret";
         if (c.state != GameState::Playing) params.SetGameState(c.state);
         animator->SetFloat("Speed", 0.7f);
         const glm::vec3 moved = Drag({0.0f, 300.0f}, 10);
@@ -218,4 +220,19 @@ TEST_F(PlayerControlTest, AControllersLeftStickWalksThePlayerWhileThePointerIsUp
     const glm::vec3 drag = Drag({200.0f, 0.0f}, 20);
     EXPECT_GT(drag.x, 1.5f) << "the drag, not the stick";
     EXPECT_NEAR(drag.z, 0.0f, 0.001f);
+}
+
+TEST_F(PlayerControlTest, ClampingKeepsThePlayerInsideItsLimitsAndItsModelOnIt) {
+    control->PosLimits = glm::vec2(3.0f, 4.0f);
+    const struct {
+        glm::vec3 from, to;
+    } cases[] = {{{5.0f, 0.0f, -9.0f}, {3.0f, 0.0f, -4.0f}}, {{-1.0f, 0.0f, 2.0f}, {-1.0f, 0.0f, 2.0f}}};
+    for (const auto& c : cases) {
+        player->transform().SetPosition(c.from);
+        animator->transform().SetLocalPosition({0.3f, 0.2f, -0.1f});
+        control->clampPos();
+        EXPECT_FLOAT_EQ(Position().x, c.to.x);
+        EXPECT_FLOAT_EQ(Position().z, c.to.z);
+        EXPECT_EQ(animator->transform().localPosition(), glm::vec3(0.0f)) << "the model sits on the player";
+    }
 }

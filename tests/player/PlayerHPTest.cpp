@@ -222,3 +222,23 @@ TEST_F(PlayerHPTest, ADestroyedPlayerNoLongerHandlesHealthChanges) {
     EXPECT_FLOAT_EQ(second.GetHealt(), 15.0f);
     EXPECT_EQ(bus->Chain(EventTypes::OnHealtChange)->Count(), 1u);
 }
+
+// Each observer present when the change is raised hears it once, whatever the others do to the list
+// while they are called; one subscribed during the call first hears the next change.
+TEST_F(PlayerHPTest, ObserversThatLeaveOrJoinDuringTheCallMissNoOneAndHearNothingTwice) {
+    std::vector<std::string> heard;
+    std::int32_t self = 0;
+    self = hp->SubscribeOnLifeChange([&] {
+        heard.push_back("leaver");
+        hp->UnsubscribeOnLifeChange(self);
+        hp->SubscribeOnLifeChange([&] { heard.push_back("joiner"); });
+    });
+    hp->SubscribeOnLifeChange([&] { heard.push_back("stayer"); });
+    const int before = lifeChanges;
+    world.Step();
+    EXPECT_EQ(heard, (std::vector<std::string>{"leaver", "stayer"}));
+    EXPECT_EQ(lifeChanges, before + 1);
+    heard.clear();
+    world.Step();
+    EXPECT_EQ(heard, (std::vector<std::string>{"stayer", "joiner"}));
+}

@@ -38,6 +38,7 @@ TEST(PlayerSettings, EachSettingIsStoredUnderItsPrefixedKeyAndTheNextRunReadsIt)
         float stored;
     };
     const Case cases[] = {
+        {"MasterVolume", -0.5f, "Settings.MasterVolume", 0.0f},  // clamped on the way in
         {"MasterVolume", 0.4f, "Settings.MasterVolume", 0.4f},
         {"EffectsVolume", 1.7f, "Settings.EffectsVolume", 1.0f},  // clamped on the way in
         {"Muted", 1.0f, "Settings.Muted", 1.0f},

@@ -117,6 +117,11 @@ TEST(CollectableControler, StandingInAPileTakesOneMaterialEvery015Seconds) {
     const float y1 = carrier.stack->collectables[1]->transform().localPosition().y;
     const float y2 = carrier.stack->collectables[2]->transform().localPosition().y;
     EXPECT_NEAR(y2 - y1, 0.5f, 1e-4f);
+    for (std::size_t i : {1u, 2u}) {  // long settled
+        const glm::vec3 at = carrier.stack->collectables[i]->transform().localPosition();
+        EXPECT_NEAR(at.x, 0.0f, 1e-4f) << "stacked straight up";
+        EXPECT_NEAR(at.z, 0.0f, 1e-4f);
+    }
 }
 
 TEST(CraftController, ATurretStationCountsUpToFiveOfTwelveAndWaits) {
@@ -247,5 +252,6 @@ TEST(CollectableControler, TheCameraPullsBackOneStepPerItemAndSnapsBackToItsBoun
         level.world.Advance(0.35);
         EXPECT_NEAR(cameras->Vcams[1]->followOffset.y, c.afterNext, 1e-4f) << c.height;
         EXPECT_FLOAT_EQ(cameras->Vcams[1]->followOffset.z, -6.47f);
+        EXPECT_FLOAT_EQ(cameras->Vcams[1]->followOffset.x, 0.0f) << "straight behind, whether tweened or clamped";
     }
 }
