@@ -343,8 +343,9 @@ void NavigationSystem::WriteTransforms(float dt) {
         if (i + kFetchNear < count && transforms_[i + kFetchNear]) transforms_[i + kFetchNear]->PrefetchParentLink();
         if (record.mover == AgentMover::None || !transforms_[i]) continue;
         Transform& transform = *transforms_[i];
-        // Only a move is written: a standing agent leaves its transform, and its stamp, alone.
-        const bool move = record.position != record.written || transform.changeStamp() != record.seenStamp;
+        // Only a move is written: a standing agent leaves its transform, and its stamp, alone. Since
+        // SyncAgents looked, only Place wrote transforms, and it keeps `written` true.
+        const bool move = record.position != record.written;
         bool turn = false;
         glm::quat facingRotation(1.0f, 0.0f, 0.0f, 0.0f);
         const AgentSettings& s = record.settings;
