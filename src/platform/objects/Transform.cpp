@@ -31,24 +31,14 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 
 std::uint64_t Transform::NextStamp() { return ++g_lastStamp; }
 
-const Transform* Transform::NoteParent() const {
-    const SceneObject* owner = Owner();
-    const SceneObject* p = owner ? owner->parent() : nullptr;
-    const Transform* parent = p ? &p->transform() : nullptr;
-    if (parent != parentSeen_) {
-        parentSeen_ = parent;
-        localStamp_ = NextStamp();
-    }
-    return parent;
-}
-
 std::uint64_t Transform::changeStamp() const {
-    const Transform* p = NoteParent();
-    return p ? std::max(localStamp_, p->changeStamp()) : localStamp_;
+    std::uint64_t stamp = localStamp_;
+    for (const Transform* p = parent_; p; p = p->parent_) stamp = std::max(stamp, p->localStamp_);
+    return stamp;
 }
 
 std::uint64_t Transform::Refresh() const {
-    const Transform* p = NoteParent();
+    const Transform* p = parent_;
     const std::uint64_t stamp = p ? std::max(localStamp_, p->Refresh()) : localStamp_;
     if (stamp == worldStamp_) return stamp;
     // Translation, rotation, scale: the rotation's columns scaled, the position as the last one.
@@ -75,7 +65,7 @@ std::uint64_t Transform::Refresh() const {
 }
 
 const Transform* Transform::PosedParent() const {
-    const Transform* p = NoteParent();
+    const Transform* p = parent_;
     if (!p) return nullptr;
     p->Refresh();
     return p->worldIdentity_ ? nullptr : p;
@@ -88,10 +78,6 @@ const glm::mat4& Transform::InverseWorld() const {
         inverseStamp_ = stamp;
     }
     return inverse_;
-}
-
-void Transform::PrefetchParentLink() const {
-    if (const SceneObject* owner = Owner()) __builtin_prefetch(&owner->parent_);
 }
 
 Transform* Transform::parent() const {

@@ -55,13 +55,11 @@ public:
     glm::vec3 lossyScale() const;
 
     // For loops over many transforms spread over the heap, some iterations ahead of each: starts
-    // fetching what reading or writing the pose touches. PrefetchParentLink reads the transform's
-    // first fields, so it goes nearer, once PrefetchPose's lines have arrived.
+    // fetching what reading or writing the pose touches.
     void PrefetchPose() const {
         __builtin_prefetch(this);
         __builtin_prefetch(&localStamp_);
     }
-    void PrefetchParentLink() const;
 
     glm::vec3 forward() const;
     glm::vec3 right() const;
@@ -94,11 +92,16 @@ public:
     Transform& root() const;
 
 private:
+    friend class SceneObject;
+
     void Changed() { localStamp_ = NextStamp(); }
     static std::uint64_t NextStamp();
-    // The parent's transform, or null; a parent other than the one seen last counts as a change
-    // (an object can lose its parent without SetParent, when the parent is destroyed).
-    const Transform* NoteParent() const;
+    // Told by the object whenever its parent changes, however that happens (SetParent, or the
+    // parent's destruction leaving this one to live on); a new parent is a change.
+    void ParentChanged(const Transform* parent) {
+        parent_ = parent;
+        Changed();
+    }
     // Brings the kept world pose up to date (and those above it); returns its stamp.
     std::uint64_t Refresh() const;
     // The parent, up to date, unless there is none or its world pose is the identity (a folder or
@@ -110,9 +113,9 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
 
-    // Its own changes; mutable as a parent found changed on a read is one.
-    mutable std::uint64_t localStamp_ = 1;
-    mutable const Transform* parentSeen_ = nullptr;
+    std::uint64_t localStamp_ = 1;  // its own last change
+    // The object's parent's, kept here so that walking up reads transforms only.
+    const Transform* parent_ = nullptr;
     mutable std::uint64_t worldStamp_ = 0;  // what the kept pose was worked out at; 0: never
     mutable std::uint64_t inverseStamp_ = 0;
     mutable bool worldIdentity_ = true;  // the kept world pose is the identity

@@ -35,10 +35,8 @@ constexpr float kArriveEpsilon = 0.05f;
 constexpr float kDirectRadius = 1.0f;
 constexpr float kSeparationMargin = 0.05f;
 constexpr float kSeparationWeight = 2.0f;
-// How many agents ahead the update's walks fetch an agent's component and transform, and (nearer)
-// what those lead to.
-constexpr std::size_t kFetchFar = 16;
-constexpr std::size_t kFetchNear = 8;
+// How many agents ahead the update's walks fetch an agent's component and transform.
+constexpr std::size_t kFetchAhead = 12;
 
 DetourCrowdDriver::Params CrowdParams(const AgentSettings& s) { return {s.radius, s.height, s.speed, s.acceleration}; }
 
@@ -54,8 +52,7 @@ glm::vec2 PairDirection(std::uint32_t a, std::uint32_t b) {
 
 void NavigationSystem::SyncAgents() {
     // Components first (the registry is one array), then their settings and transforms. Those lie
-    // all over the heap: each agent's are fetched some agents ahead, and its object's link to its
-    // parent (found through the transform) nearer, once the transform has arrived.
+    // all over the heap: each agent's are fetched some agents ahead.
     const std::size_t count = agents_.size();
     components_.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -63,13 +60,10 @@ void NavigationSystem::SyncAgents() {
     }
     transforms_.assign(count, nullptr);
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kFetchFar < count && components_[i + kFetchFar]) {
-            __builtin_prefetch(components_[i + kFetchFar]);
-            __builtin_prefetch(&components_[i + kFetchFar]->speed);
-            agents_[i + kFetchFar].transform->PrefetchPose();
-        }
-        if (i + kFetchNear < count && components_[i + kFetchNear]) {
-            agents_[i + kFetchNear].transform->PrefetchParentLink();
+        if (i + kFetchAhead < count && components_[i + kFetchAhead]) {
+            __builtin_prefetch(components_[i + kFetchAhead]);
+            __builtin_prefetch(&components_[i + kFetchAhead]->speed);
+            agents_[i + kFetchAhead].transform->PrefetchPose();
         }
         AgentRecord& record = agents_[i];
         NavMeshAgent* agent = components_[i];
@@ -339,8 +333,7 @@ void NavigationSystem::WriteTransforms(float dt) {
     const std::size_t count = agents_.size();
     for (std::size_t i = 0; i < count; ++i) {
         AgentRecord& record = agents_[i];
-        if (i + kFetchFar < count && transforms_[i + kFetchFar]) transforms_[i + kFetchFar]->PrefetchPose();
-        if (i + kFetchNear < count && transforms_[i + kFetchNear]) transforms_[i + kFetchNear]->PrefetchParentLink();
+        if (i + kFetchAhead < count && transforms_[i + kFetchAhead]) transforms_[i + kFetchAhead]->PrefetchPose();
         if (record.mover == AgentMover::None || !transforms_[i]) continue;
         Transform& transform = *transforms_[i];
         // Only a move is written: a standing agent leaves its transform, and its stamp, alone. Since
