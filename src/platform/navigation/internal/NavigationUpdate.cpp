@@ -239,7 +239,16 @@ void NavigationSystem::Separate() {
     sortedPush_.assign(count, glm::vec2(0.0f));
     const Neighbour* nb = sortedNeighbours_.data();
     glm::vec2* push = sortedPush_.data();
+    // The grid meets each agent's pairs one after another: its own push adds up in a register
+    // and goes to memory once it has moved on to the next (never one of the others in its pairs).
+    std::uint32_t current = UINT32_MAX;
+    glm::vec2 own(0.0f);
     grid_.ForEachPair([&](std::uint32_t i, std::uint32_t j, const glm::vec2& d, float d2) {
+        if (i != current) {
+            if (current != UINT32_MAX) push[current] += own;
+            current = i;
+            own = glm::vec2(0.0f);
+        }
         const Neighbour& a = nb[i];
         const Neighbour& b = nb[j];
         if (!a.horde && !b.horde) return;
@@ -262,9 +271,10 @@ void NavigationSystem::Separate() {
             const float distance = std::sqrt(d2);
             apart = d * ((reach - distance) / (reach * distance));
         }
-        push[i] += apart * shareA;
+        own += apart * shareA;
         push[j] -= apart * shareB;
     });
+    if (current != UINT32_MAX) push[current] += own;
     push_.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) push_[grid_.OriginalOf(i)] = push[i];
 }
