@@ -16,6 +16,7 @@
 #include "platform/cameras/Camera.h"
 #include "platform/input/InputFeed.h"
 #include "platform/rendering/WorldLabel.h"
+#include "platform/rendering/WorldLabelList.h"
 #include "services/SettingsManager.h"
 #include "support/TestWorld.h"
 
@@ -116,6 +117,33 @@ void BM_HudGameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HudGameFrame)->Args({0, 50})->Args({1, 50})->Args({1, 2000})->Unit(benchmark::kMicrosecond);
 
+// Placing the 4,000 labels on the screen, as the renderer does before drawing them: culling,
+// projecting and ordering them, without GL.
+void BM_HudLabelList(benchmark::State& state) {
+    Horde horde(2000, true);
+    for (int i = 0; i < 240; ++i) {
+        horde.Hit(50);
+        horde.world.Step();
+    }
+    for (platform::WorldLabel* label : horde.labels) label->SetEnabled(true);
+    const platform::Camera* camera = platform::Camera::Main();
+    if (!camera) {
+        state.SkipWithError("no main camera");
+        return;
+    }
+    platform::WorldLabelList list;
+    list.Build(*camera);
+    const std::uint64_t before = benchsupport::AllocationCount();
+    for (auto _ : state) {
+        list.Build(*camera);
+        benchmark::DoNotOptimize(list.items().data());
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(benchsupport::AllocationCount() - before) /
+                                                        static_cast<double>(state.iterations()));
+    state.counters["placed"] = static_cast<double>(list.items().size());
+}
+BENCHMARK(BM_HudLabelList)->Unit(benchmark::kMicrosecond);
+
 // The renderer's HUD work per drawn frame at 1280 × 720 on this machine's GL (Mesa's software
 // renderer here): placing and drawing 4,000 world labels in one batch, against the same frame
 // without them. Skipped when no GL context can be had.
@@ -137,8 +165,11 @@ void BM_HudDraw(benchmark::State& state) {
     }
     const bool shown = state.range(0) != 0;
     for (platform::WorldLabel* label : horde.labels) label->SetEnabled(shown);
-    renderer->Draw();
-    renderer->WaitForGl();
+    // The first frames compile the software renderer's shader variants and fill the buffer ring.
+    for (int i = 0; i < 10; ++i) {
+        renderer->Draw();
+        renderer->WaitForGl();
+    }
     const std::uint64_t before = benchsupport::AllocationCount();
     for (auto _ : state) {
         renderer->Draw();
@@ -148,6 +179,6 @@ void BM_HudDraw(benchmark::State& state) {
                                                         static_cast<double>(state.iterations()));
     state.counters["labels"] = static_cast<double>(shown ? horde.labels.size() : 0);
 }
-BENCHMARK(BM_HudDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_HudDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(120);
 
 }  // namespace

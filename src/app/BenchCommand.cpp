@@ -9,6 +9,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -375,25 +376,36 @@ int BenchCommand::Run(const CommandLine::Options& options, std::ostream& out, st
                 << "enemies  navigation      frame         physics       navigation    behaviours   allocs/frame  "
                    "agents\n";
         }
-        std::vector<double> speedups;
+        std::vector<std::pair<int, double>> speedups;  // per count with both navigation rows
         try {
+            const auto wanted = [&options](const char* row) {
+                return options.benchRows.empty() ||
+                       std::find(options.benchRows.begin(), options.benchRows.end(), row) != options.benchRows.end();
+            };
+            struct RowRun {
+                const char* name;
+                bool horde;
+                Arms arms;
+            };
+            const RowRun rows[] = {{"horde", true, Arms::None},
+                                   {"DetourCrowd", false, Arms::None},
+                                   {"+skills", true, Arms::Skills},
+                                   {"+weapons", true, Arms::Weapons}};
             for (int count : options.benchCounts) {
-                const RunResult horde = RunChase(count, options.benchFrames, true);
-                const RunResult crowd = RunChase(count, options.benchFrames, false);
-                const RunResult casting = RunChase(count, options.benchFrames, true, Arms::Skills);
-                const RunResult armed = RunChase(count, options.benchFrames, true, Arms::Weapons);
-                if (json) {
-                    out << JsonLine(count, "horde", horde) << JsonLine(count, "DetourCrowd", crowd)
-                        << JsonLine(count, "+skills", casting) << JsonLine(count, "+weapons", armed);
-                } else {
-                    out << Row(count, "horde", horde) << Row(count, "DetourCrowd", crowd)
-                        << Row(count, "+skills", casting) << Row(count, "+weapons", armed);
-                    if (horde.playerDied || crowd.playerDied || casting.playerDied || armed.playerDied)
-                        out << "         (the player died during a run)\n";
+                double hordeNavigation = 0.0;
+                double crowdNavigation = 0.0;
+                bool died = false;
+                for (const RowRun& row : rows) {
+                    if (!wanted(row.name)) continue;
+                    const RunResult r = RunChase(count, options.benchFrames, row.horde, row.arms);
+                    out << (json ? JsonLine(count, row.name, r) : Row(count, row.name, r));
+                    out.flush();
+                    died = died || r.playerDied;
+                    if (row.arms == Arms::None) (row.horde ? hordeNavigation : crowdNavigation) = r.navigation.Median();
                 }
-                speedups.push_back(
-                    horde.navigation.Median() > 0.0 ? crowd.navigation.Median() / horde.navigation.Median() : 0.0);
-                out.flush();
+                if (died && !json) out << "         (the player died during a run)\n";
+                if (hordeNavigation > 0.0 && crowdNavigation > 0.0)
+                    speedups.push_back({count, crowdNavigation / hordeNavigation});
             }
         } catch (const BenchError& e) {
             err << "strondel: bench: " << e.what() << '\n';
@@ -401,9 +413,9 @@ int BenchCommand::Run(const CommandLine::Options& options, std::ostream& out, st
         }
         if (exitCode == 0 && !json) {
             out << "\nnavigation, DetourCrowd / horde (medians):";
-            for (std::size_t i = 0; i < speedups.size(); ++i) {
+            for (const auto& [count, speedup] : speedups) {
                 char item[64];
-                std::snprintf(item, sizeof item, " %d: %.1fx", options.benchCounts[i], speedups[i]);
+                std::snprintf(item, sizeof item, " %d: %.1fx", count, speedup);
                 out << item;
             }
             out << "\nload average at the end: " << LoadAverage() << '\n';

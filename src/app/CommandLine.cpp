@@ -25,6 +25,7 @@ const FlagRule kFlags[] = {
     {"--seed", true, kRun},     {"--headless", false, kRun}, {"--autoplay", false, kRun}, {"--seconds", true, kRun},
     {"--speed", true, kRun},    {"--levels", true, kRun},    {"--script", true, kRun},    {"--out", true, kRun},
     {"--frames", true, kBench}, {"--counts", true, kBench},  {"--json", false, kBench},   {"--size", true, kRun},
+    {"--rows", true, kBench},
 };
 
 // The flags a command takes: the general help and check only the common ones; screenshot takes
@@ -193,6 +194,22 @@ CommandLine::Options CommandLine::Parse(const std::vector<std::string>& argument
         } else if (flag == "--frames") {
             options.benchFrames =
                 static_cast<int>(ParseInteger(flag, value, 1, 1000000, "a positive number of frames"));
+        } else if (flag == "--rows") {
+            // The table's rows to run, by name: a profile of one row sees nothing of the others.
+            options.benchRows.clear();
+            std::size_t from = 0;
+            for (;;) {
+                const std::size_t comma = value.find(',', from);
+                const std::string item =
+                    value.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+                if (item != "horde" && item != "DetourCrowd" && item != "+skills" && item != "+weapons") {
+                    Fail("bad value for --rows: '" + value +
+                         "' (horde, DetourCrowd, +skills or +weapons, separated by commas)");
+                }
+                options.benchRows.push_back(item);
+                if (comma == std::string::npos) break;
+                from = comma + 1;
+            }
         } else if (flag == "--counts") {
             options.benchCounts.clear();
             std::size_t from = 0;
@@ -263,7 +280,8 @@ std::string CommandLine::CommandHelp(const std::string& command) {
                "  --log-level L      debug, info, warning, error or off\n";
     }
     if (command == "bench") {
-        return "usage: strondel bench horde [--frames N] [--counts A,B,...] [--json] [--content DIR] [--log-level L]\n"
+        return "usage: strondel bench horde [--frames N] [--counts A,B,...] [--rows R,...] [--json] [--content DIR]\n"
+               "                           [--log-level L]\n"
                "\n"
                "horde: boots the game headless on the virtual clock (in-memory preferences, seed 1) to the\n"
                "first level, stops its waves, spawns each count of enemies through the enemy pool on the mesh\n"
@@ -276,6 +294,7 @@ std::string CommandLine::CommandHelp(const std::string& command) {
                "\n"
                "  --frames N         measured frames per run (default 600)\n"
                "  --counts A,B,...   enemy counts (default 250,1000,2000)\n"
+               "  --rows R,...       only these rows: horde, DetourCrowd, +skills, +weapons (default all)\n"
                "  --json             one JSON object per line (per count and navigation) instead of the table\n"
                "  --content DIR      the content folder (default: " +
                DefaultContentDir() +

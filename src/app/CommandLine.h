@@ -42,7 +42,8 @@ public:
         std::string benchScenario;
         int benchFrames = 600;
         std::vector<int> benchCounts{250, 1000, 2000};
-        bool benchJson = false;  // one JSON object per line instead of the table
+        bool benchJson = false;              // one JSON object per line instead of the table
+        std::vector<std::string> benchRows;  // empty: every row
     };
 
     // The range of --speed: slower would make a frame's wait overflow the clock, faster means nothing.

@@ -19,11 +19,13 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/GlWindow.h"
+#include "app/LabelBatch.h"
 #include "app/OverlayDock.h"
 #include "app/PngFile.h"
 #include "app/SettingsPanel.h"
 #include "platform/base/Log.h"
 #include "platform/cameras/Camera.h"
+#include "platform/content/Material.h"
 #include "platform/content/Sprite.h"
 #include "platform/loop/Engine.h"
 #include "platform/objects/SceneObject.h"
@@ -33,6 +35,7 @@
 #include "platform/rendering/WorldLabelList.h"
 #include "platform/scenes/Scene.h"
 #include "platform/scenes/SceneManager.h"
+#include "platform/ui/DebugLabels.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiShown.h"
 
@@ -101,6 +104,24 @@ void main() {
     vec3 colour = mix(vec3(1.0, 0.85, 0.45), vec3(0.55, 0.55, 0.55), vAge);
     fragColor = vec4(colour, (1.0 - d) * (1.0 - 0.8 * vAge));
 }
+)";
+
+// One triangle over the whole screen, coloured from the top colour down to the bottom one.
+const char* kSkyVertexShader = R"(#version 330 core
+out float vHeight;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vHeight = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragmentShader = R"(#version 330 core
+in float vHeight;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+out vec4 fragColor;
+void main() { fragColor = vec4(mix(uBottom.rgb, uTop.rgb, clamp(vHeight, 0.0, 1.0)), 1.0); }
 )";
 
 struct Vertex {
@@ -287,6 +308,8 @@ void TreeOf(const platform::SceneObject& object, int depth) {
 }  // namespace
 
 struct Renderer::Gl {
+    GLuint skyProgram = 0, skyVao = 0;
+    GLint skyTop = -1, skyBottom = -1;
     GLuint program = 0;
     GLint viewProjection = -1, light = -1;
     GLuint billboardProgram = 0, billboardVao = 0, cornerBuffer = 0, billboardBuffer = 0;
@@ -311,6 +334,9 @@ struct Renderer::Gl {
     std::vector<platform::UiShown::Element> shown;
     std::vector<platform::ScreenRect> avoid;
     platform::UiDrawList uiList;
+    LabelBatch labelBatch;
+    // The HUD's buttons and counters this frame, which world labels keep out of.
+    std::vector<platform::ScreenRect> covered;
     bool imgui = false;
 
     ~Gl() {
@@ -333,6 +359,8 @@ struct Renderer::Gl {
         if (billboardBuffer) glDeleteBuffers(1, &billboardBuffer);
         if (billboardProgram) glDeleteProgram(billboardProgram);
         if (program) glDeleteProgram(program);
+        if (skyProgram) glDeleteProgram(skyProgram);
+        if (skyVao) glDeleteVertexArrays(1, &skyVao);
     }
 };
 
@@ -345,7 +373,11 @@ std::unique_ptr<Renderer> Renderer::Create(GlWindow& window, std::string& error)
     Gl& gl = *renderer->gl_;
     gl.program = Link(kMeshVertexShader, kMeshFragmentShader, error);
     gl.billboardProgram = gl.program ? Link(kBillboardVertexShader, kBillboardFragmentShader, error) : 0;
-    if (!gl.billboardProgram) return nullptr;
+    gl.skyProgram = gl.billboardProgram ? Link(kSkyVertexShader, kSkyFragmentShader, error) : 0;
+    if (!gl.skyProgram || !gl.labelBatch.Init(error)) return nullptr;
+    gl.skyTop = glGetUniformLocation(gl.skyProgram, "uTop");
+    gl.skyBottom = glGetUniformLocation(gl.skyProgram, "uBottom");
+    glGenVertexArrays(1, &gl.skyVao);
     gl.viewProjection = glGetUniformLocation(gl.program, "uViewProjection");
     gl.light = glGetUniformLocation(gl.program, "uLight");
     gl.billboardViewProjection = glGetUniformLocation(gl.billboardProgram, "uViewProjection");
@@ -525,31 +557,18 @@ void Renderer::DrawParticles(const glm::mat4& viewProjection, const glm::mat4& v
     glDisable(GL_BLEND);
 }
 
-// Over the shapes and under the UI, all in the one background draw list (one draw call for the
-// font's texture); the list comes farthest first, so nearer labels cover farther ones.
-void Renderer::DrawWorldLabels(ImDrawList& draw, float screenH) {
-    ImFont* font = ImGui::GetFont();
-    for (const platform::WorldLabelItem& item : gl_->labels.items()) {
-        const float size = item.pixelSize;
-        const ImVec2 anchor(item.screen.x, screenH - item.screen.y);
-        if (!item.text.empty()) {
-            const char* begin = item.text.data();
-            const char* end = begin + item.text.size();
-            const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end);
-            const ImVec2 at(anchor.x - 0.5f * extent.x, anchor.y - 0.5f * extent.y);
-            // A dark edge keeps light text readable over light ground.
-            const float edge = std::max(1.0f, size / 16.0f);
-            const ImU32 shadow = IM_COL32(0, 0, 0, static_cast<int>(200.0f * std::clamp(item.color.w, 0.0f, 1.0f)));
-            draw.AddText(font, size, ImVec2(at.x + edge, at.y + edge), shadow, begin, end);
-            draw.AddText(font, size, at, Colour(item.color), begin, end);
-        }
-        if (item.bar >= 0.0f) {
-            const float halfWidth = 2.0f * size;
-            const ImVec2 min(anchor.x - halfWidth, anchor.y + 0.5f * size);
-            const ImVec2 max(anchor.x + halfWidth, min.y + 0.5f * size);
-            draw.AddRectFilled(min, max, IM_COL32(20, 20, 20, 200));
-            draw.AddRectFilled(min, ImVec2(min.x + (max.x - min.x) * item.bar, max.y), Colour(item.color));
-        }
+// The HUD's parts a world label must not show under: every image and text of the UI that can be
+// seen, except those as large as a quarter of the screen (a panel's dimmed backdrop, a fade).
+void Renderer::CollectCovered(int w, int h) {
+    Gl& gl = *gl_;
+    gl.covered.clear();
+    const float quarter = 0.25f * static_cast<float>(w) * static_cast<float>(h);
+    for (const platform::UiDrawItem& item : gl.uiList.items()) {
+        if (!(item.color.w > 0.1f)) continue;
+        if (item.kind == platform::UiDrawItem::Kind::Text && item.text.empty()) continue;
+        const platform::ScreenRect& r = item.rect;
+        if (!(r.width() > 0.0f && r.height() > 0.0f) || r.width() * r.height() >= quarter) continue;
+        gl.covered.push_back(r);
     }
 }
 
@@ -594,10 +613,16 @@ void Renderer::Draw() {
     glm::mat4 view;
     glm::mat4 projection;
     glm::vec4 background = kDefaultBackground;
+    sky_ = false;
     if (const platform::Camera* camera = platform::Camera::Main()) {
         view = camera->ViewMatrix();
         projection = camera->ProjectionMatrix();
         background = camera->backgroundColor;
+        if (const platform::Material* sky = camera->background.Get()) {
+            sky_ = true;
+            skyTop_ = sky->topColor;
+            skyBottom_ = sky->bottomColor;
+        }
     } else {
         // No camera: look at the origin from above and behind, as a camera at the origin's -Z would.
         view = glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) *
@@ -618,11 +643,15 @@ void Renderer::Draw() {
     ImGui::NewFrame();
     ImDrawList* draw = ImGui::GetBackgroundDrawList();
     const float screenH = static_cast<float>(h);
+    gl.uiList.Build(w, h);
+    CollectCovered(w, h);
     gl.labels.Build(view, projection, w, h);
-    DrawWorldLabels(*draw, screenH);
+    // Straight to GL, so under everything ImGui draws at the end of the frame.
+    gl.labelBatch.Draw(gl.labels.items(), gl.covered, *ImGui::GetFont(), w, h);
     gl.indicators.Build(viewProjection, w, h, kIndicatorInset * std::min(w, h) / 720.0f);
     DrawIndicators(*draw, screenH, std::min(w, h) / 720.0f);
-    DrawUi(*draw, w, h);
+    DrawUi(*draw, h);
+    DrawDebugLabels();
     if (overlay_) DrawOverlay(w, h);
     if (settings_) settings_ = SettingsPanel::Draw(static_cast<float>(w), screenH);
     ImGui::Render();
@@ -637,6 +666,16 @@ void Renderer::DrawWorld(const glm::mat4& viewProjection, const glm::mat4& view,
     glViewport(0, 0, w, h);
     glClearColor(background.x, background.y, background.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (sky_) {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glUseProgram(gl.skyProgram);
+        glUniform4fv(gl.skyTop, 1, glm::value_ptr(skyTop_));
+        glUniform4fv(gl.skyBottom, 1, glm::value_ptr(skyBottom_));
+        glBindVertexArray(gl.skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+    }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // The view flips the world's handedness, and mirrored scales flip it again per object.
@@ -653,14 +692,13 @@ void Renderer::DrawWorld(const glm::mat4& viewProjection, const glm::mat4& view,
 }
 
 // The UI's images and texts, in the order the UI lists them.
-void Renderer::DrawUi(ImDrawList& drawList, int w, int h) {
+void Renderer::DrawUi(ImDrawList& drawList, int h) {
     Gl& gl = *gl_;
     ImDrawList* draw = &drawList;
     const float screenH = static_cast<float>(h);
     // Screen pixels are y up; ImGui's are y down.
     auto topLeft = [screenH](const platform::ScreenRect& r) { return ImVec2(r.min.x, screenH - r.max.y); };
     auto bottomRight = [screenH](const platform::ScreenRect& r) { return ImVec2(r.max.x, screenH - r.min.y); };
-    gl.uiList.Build(w, h);
     for (const platform::UiDrawItem& item : gl.uiList.items()) {
         const ImU32 colour = Colour(item.color);
         if (item.kind == platform::UiDrawItem::Kind::Image) {
@@ -707,6 +745,20 @@ void Renderer::DrawUi(ImDrawList& drawList, int w, int h) {
     }
 }
 
+// The behaviours' immediate debug texts, over the game and its HUD.
+void Renderer::DrawDebugLabels() {
+    ImDrawList* draw = ImGui::GetForegroundDrawList();
+    ImFont* font = ImGui::GetFont();
+    for (const platform::DebugLabels::Label& label : platform::DebugLabels::Frame()) {
+        if (label.length == 0 || !(label.fontSize > 0.0f) || !(label.width > 0.0f) || !(label.height > 0.0f)) continue;
+        const ImVec2 min(label.x, label.y);
+        const ImVec2 max(label.x + label.width, label.y + label.height);
+        draw->PushClipRect(min, max, true);
+        draw->AddText(font, label.fontSize, min, Colour(label.color), label.text, label.text + label.length);
+        draw->PopClipRect();
+    }
+}
+
 // The developer overlay: frame figures and the scenes' object trees.
 void Renderer::DrawOverlay(int w, int h) {
     Gl& gl = *gl_;
@@ -722,6 +774,8 @@ void Renderer::DrawOverlay(int w, int h) {
     ImGui::Begin("Developer (F1)", nullptr, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize);
     ImGui::Text("frame %.2f ms: simulation %.2f ms, drawing %.2f ms", simulationMs_ + drawMs_, simulationMs_, drawMs_);
     ImGui::Text("%zu shapes, %zu UI items, %d x %d", gl.renderList.items().size(), gl.uiList.items().size(), w, h);
+    ImGui::Text("%zu world labels: %zu points, %zu quads, %zu under the HUD", gl.labels.items().size(),
+                gl.labelBatch.points(), gl.labelBatch.quads(), gl.labelBatch.coveredLabels());
     if (overlayStatus_) ImGui::TextUnformatted(overlayStatus_().c_str());
     ImGui::Separator();
     if (platform::Engine* engine = platform::Engine::Current()) {

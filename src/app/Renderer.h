@@ -21,10 +21,12 @@ namespace app {
 
 class GlWindow;
 
-// Draws a frame of the game into the window's GL context: the mesh renderers through the main
+// Draws a frame of the game into the window's GL context: the camera's background (its colour, or
+// its material's gradient from the top of the screen to the bottom), the mesh renderers through the main
 // camera (or, when there is none, a default camera looking at the origin), lit by one
 // directional light; live particle systems as billboards; the world labels (text facing the
-// screen at world points) in one batch over the shapes; the UI draw list through ImGui draw
+// screen at world points) in one batch over the shapes, kept out of the HUD's buttons and
+// counters; the UI draw list through ImGui draw
 // lists (images with their sprite's PNG, tinted by their colour, or plain colour without one; radial fills
 // as coloured pies; texts); the developer overlay.
 class Renderer {
@@ -69,13 +71,14 @@ private:
     struct Gl;
     explicit Renderer(GlWindow& window);
     void DrawWorld(const glm::mat4& viewProjection, const glm::mat4& view, const glm::vec4& background, int w, int h);
-    void DrawUi(ImDrawList& draw, int w, int h);
+    void DrawUi(ImDrawList& draw, int h);
     void DrawOverlay(int w, int h);
+    void DrawDebugLabels();
     void DrawShapes();
     // The sprite's texture, loaded from its PNG file on first use; 0 when there is none.
     unsigned TextureOf(const platform::Handle<platform::Sprite>& sprite);
     void DrawParticles(const glm::mat4& viewProjection, const glm::mat4& view);
-    void DrawWorldLabels(ImDrawList& draw, float screenH);
+    void CollectCovered(int w, int h);
 
     GlWindow& window_;
     std::unique_ptr<Gl> gl_;
@@ -85,6 +88,10 @@ private:
     std::function<std::string()> overlayStatus_;
     double simulationMs_ = 0.0;
     double drawMs_ = 0.0;
+    // This frame's sky: the main camera's background material, when it has one.
+    bool sky_ = false;
+    glm::vec4 skyTop_{1.0f};
+    glm::vec4 skyBottom_{1.0f};
 };
 
 }  // namespace app

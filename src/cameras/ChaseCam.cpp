@@ -7,6 +7,7 @@
 #include "platform/loop/Time.h"
 #include "platform/objects/SceneObject.h"
 #include "platform/reflection/TypeBuilder.h"
+#include "services/SettingsManager.h"
 
 glm::vec3 ChaseCam::SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity, float smoothTime,
                                float deltaTime) {
@@ -45,7 +46,14 @@ void ChaseCam::Finish() {
     if (platform::Transform* anchor = Anchor()) anchor->SetLocalPosition({-6.0f, 0.0f, 0.0f});
 }
 
+namespace {
+
+bool ShakeAllowed() { return Orbek::Managers::SettingsManager::CurrentOrDefaults().screenShake; }
+
+}  // namespace
+
 void ChaseCam::Shake() {
+    if (!ShakeAllowed()) return;
     shakeDuration = 0.5f;
     platform::Transform& self = gameObject().transform();
     const platform::Transform* anchor = Anchor();
@@ -56,6 +64,8 @@ void ChaseCam::Shake() {
 void ChaseCam::OnLateUpdate() {
     platform::Transform& self = gameObject().transform();
     const float dt = platform::Time::DeltaTime();
+    // Turning shake off stops one under way too.
+    if (shakeDuration > 0.0f && !ShakeAllowed()) shakeDuration = 0.0f;
     if (shakeDuration > 0.0f) {
         const platform::Transform* anchor = Anchor();
         const glm::vec3 anchorLocal = anchor ? self.InverseTransformPoint(anchor->position()) : glm::vec3(0.0f);

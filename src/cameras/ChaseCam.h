@@ -8,7 +8,8 @@
 
 // A self-contained camera rig: after all updates the camera glides (critically damped) to the
 // anchor of its mode and looks at its target, its up axis following `rollTo`'s; Shake() jitters
-// it about where it stands for half a second.
+// it about where it stands for half a second. While the player's screen-shake setting is off it
+// does not shake, and turning the setting off ends a shake under way.
 class ChaseCam : public platform::Behaviour {
 public:
     platform::Handle<platform::Transform> lookAt;

@@ -37,7 +37,26 @@ void EnemySkillListener::SkillArrive(EventArgs* args) {
     // ignored.
     const platform::TypeInfo* kind = skill->ExecutorKind();
     if (!kind) return;
-    if (SkillExcecutor* executor = SkillExcecutor::GetOrAddExecutor(gameObject(), *kind)) executor->Execute(args);
+    if (SkillExcecutor* executor = ExecutorOf(*kind)) executor->Execute(args);
+}
+
+SkillExcecutor* EnemySkillListener::ExecutorOf(const platform::TypeInfo& kind) {
+    for (KnownExecutor& known : known_) {
+        if (known.kind != &kind) continue;
+        // A component never changes object, so a live one is still this shell's.
+        if (SkillExcecutor* executor = known.executor.Get()) return executor;
+        known.kind = nullptr;
+        break;
+    }
+    SkillExcecutor* executor = SkillExcecutor::GetOrAddExecutor(gameObject(), kind);
+    if (!executor) return nullptr;
+    for (KnownExecutor& known : known_) {
+        if (known.kind == nullptr || !known.executor) {
+            known = {&kind, platform::Handle<SkillExcecutor>(executor)};
+            break;
+        }
+    }
+    return executor;
 }
 
 STRONDEL_REGISTER(EnemySkillListener, "EnemySkillListener", platform::TypeKind::Component)

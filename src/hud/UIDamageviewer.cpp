@@ -28,43 +28,60 @@ void UIDamageviewer::UpdateLife() {
     label->SetColor(TextColor.Evaluate(finalProgress));
     const bool shown = Orbek::Managers::SettingsManager::CurrentOrDefaults().damageNumbers;
     if (label->enabled() != shown) label->SetEnabled(shown);
-    fadeRun = false;
-    fadeFrom_ = std::numeric_limits<double>::infinity();
+    StopFade();
     if (gameObject().activeInHierarchy()) fadeOut(1.0f);
+}
+
+void UIDamageviewer::StopFade() {
+    fadeRun = false;
+    fading_ = false;
+    fadeFrom_ = std::numeric_limits<double>::infinity();
+}
+
+void UIDamageviewer::OnDisable() {
+    if (!fading_) return;
+    // A fade stops where it has got to when its display goes inactive.
+    if (platform::WorldLabel* label = Outtext.Get())
+        label->SetColor(label->ShownColor(platform::Time::GameTimePrecise()));
+    StopFade();
 }
 
 void UIDamageviewer::fadeOut(float secs) {
     fadeSecs_ = secs;
     fadeFrom_ = platform::Time::GameTimePrecise() + kFadeDelay;
-    if (!listed_) {
-        listed_ = true;
-        DamageNumberFades::Add(*this);
-    }
+    DamageNumberFades::Wait(*this, fadeFrom_, ++restarts_);
 }
 
-bool UIDamageviewer::FadeStep(double now, float frameTime) {
+double UIDamageviewer::BeginFade(double now, float frameTime) {
     platform::WorldLabel* label = Outtext.Get();
-    if (!label || !gameObject().activeInHierarchy() || fadeFrom_ == std::numeric_limits<double>::infinity()) {
-        fadeRun = false;
-        return false;
+    if (!label || !gameObject().activeInHierarchy()) {
+        StopFade();
+        return now;
     }
-    if (now + 1e-9 < fadeFrom_) return true;
     fadeRun = true;
-    glm::vec4 colour = label->color;
-    if (colour.w > kFadeFloor) {
-        const float step = fadeSecs_ > 0.0f ? frameTime / fadeSecs_ : 1.0f;
-        tempColor = colour;
-        tempColor.w = std::clamp(colour.w - step, 0.0f, 1.0f);
-        colour += (tempColor - colour) * 0.1f;
-        label->SetColor(colour);
-        if (colour.w > kFadeFloor) return true;
+    // Each frame of the fade takes a tenth of frame time ÷ secs of alpha, this first frame's
+    // included, so the line starts at the frame before.
+    const double start = now - frameTime;
+    const double perSecond = 0.1 / std::max(static_cast<double>(fadeSecs_), 1e-6);
+    tempColor = label->color;
+    const double above = static_cast<double>(label->color.w) - kFadeFloor;
+    if (!(above > 0.0)) {
+        EndFade(now);
+        return now;
     }
-    fadeRun = false;
-    fadeFrom_ = std::numeric_limits<double>::infinity();
+    fading_ = true;
+    label->StartFade(start, static_cast<float>(perSecond));
+    return start + above / perSecond;
+}
+
+void UIDamageviewer::EndFade(double now) {
+    platform::WorldLabel* label = Outtext.Get();
+    StopFade();
+    if (!label) return;
+    label->SetColor(label->ShownColor(now));
     // Faded out: off the draw list until the next change, so thousands of quiet numbers cost
     // the renderer nothing.
     label->SetEnabled(false);
-    return false;
 }
 
 STRONDEL_REGISTER(UIDamageviewer, "UIDamageviewer", platform::TypeKind::Component)

@@ -10,6 +10,7 @@
 #include "platform/tweens/Tweens.h"
 #include "play/InGameManager.h"
 #include "pooling/PoolElement.h"
+#include "services/AudioManager.h"
 #include "services/HapticController.h"
 #include "train/CraftController.h"
 
@@ -43,6 +44,10 @@ void CollectableControler::OnTriggerStay(platform::Collider& other) {
         const platform::Handle<platform::Transform> held(target);
         station->AddMaterial();
         if (!self) return;
+        // The hand-over's sound, from the manager's table (it runs no game code).
+        if (MainManager* main = MainManager::Existing()) {
+            if (Orbek::Managers::AudioManager* audio = main->AudioManager()) audio->PlayAudio(AudioID::Put);
+        }
         if (platform::Transform* t = held.Get()) RemoveObjFromStack(*t);
         if (!self) return;
         check = false;

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/input/Input.h"
 #include "platform/loop/Application.h"
 #include "platform/loop/Time.h"
 #include "platform/reflection/TypeBuilder.h"
+#include "platform/ui/DebugLabels.h"
 #include "services/SettingsManager.h"
 
 namespace {
@@ -48,11 +50,25 @@ void DynamicResolution::SetResolution(float resolution) {
     Apply();
 }
 
+std::size_t DynamicResolution::FormatFrameText(char* out, std::size_t size) const {
+    const int n = std::snprintf(out, size, "%.1f ms (%.0f fps)", static_cast<double>(deltaTime) * 1000.0,
+                                static_cast<double>(fps));
+    return n < 0 ? 0 : std::min(static_cast<std::size_t>(n), size > 0 ? size - 1 : 0);
+}
+
 std::string DynamicResolution::FrameText() const {
     char text[64];
-    std::snprintf(text, sizeof text, "%.1f ms (%.0f fps)", static_cast<double>(deltaTime) * 1000.0,
-                  static_cast<double>(fps));
-    return text;
+    return std::string(text, FormatFrameText(text, sizeof text));
+}
+
+void DynamicResolution::OnLateUpdate() {
+    if (!displayFPS) return;
+    char text[64];
+    const std::size_t length = FormatFrameText(text, sizeof text);
+    const auto width = static_cast<float>(platform::Input::ScreenWidth());
+    const float height = static_cast<float>(platform::Input::ScreenHeight()) / 50.0f;
+    platform::DebugLabels::Add(100.0f, 200.0f, width, height, height, {0.0f, 0.0f, 0.5f, 1.0f},
+                               std::string_view(text, length));
 }
 
 STRONDEL_REGISTER(DynamicResolution, "DynamicResolution", platform::TypeKind::Component)

@@ -26,9 +26,14 @@ public:
 
     void OnStart() override;
     void OnUpdate() override;
+    // The overlay pass: while displayFPS is set, the frame text at (100, 200) from the screen's
+    // top-left, a fiftieth of the screen high, dark blue.
+    void OnLateUpdate() override;
     void SetResolution(float resolution);
     // "12.3 ms (81 fps)", as the debug overlay shows it when displayFPS is set.
     std::string FrameText() const;
+    // The same into `out` without allocating; returns its length.
+    std::size_t FormatFrameText(char* out, std::size_t size) const;
 
 private:
     void Apply();

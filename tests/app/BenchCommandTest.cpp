@@ -65,3 +65,18 @@ TEST(BenchCommand, TheMainTurretFiresAtTheHordeThroughTheMeasuredFrames) {
         EXPECT_NE(line.find("\"living\": 20,"), std::string::npos) << "the horde stays whole under fire: " << line;
     }
 }
+
+// --rows runs only the rows named, in the table's own order.
+TEST(BenchCommand, OnlyTheRowsNamedRun) {
+    testsupport::TempContent scratch;
+    const Outcome o = Strondel("bench horde --json --frames 3 --counts 10 --rows +skills,horde", scratch.base());
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    std::vector<std::string> kinds;
+    for (const std::string& line : Lines(o.out)) {
+        const std::string key = "\"navigation\": \"";
+        const auto at = line.find(key);
+        ASSERT_NE(at, std::string::npos) << line;
+        kinds.push_back(line.substr(at + key.size(), line.find('"', at + key.size()) - at - key.size()));
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"horde", "+skills"}));
+}

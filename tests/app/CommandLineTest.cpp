@@ -154,6 +154,8 @@ TEST(CommandLine, BadFlagsExitTwoWithOneLineNamingTheFlag) {
         {"bench horde --frames 0", "--frames: '0'"},
         {"bench horde --counts 250,,10", "--counts: '250,,10'"},
         {"bench horde --counts 0", "--counts: '0'"},
+        {"bench horde --rows horde,fast", "--rows: 'horde,fast'"},
+        {"bench horde --rows ''", "--rows: ''"},
         {"bench horde --seconds 5", "'--seconds' for 'bench'"},
         {"run --headless --frames 5", "'--frames' for 'run'"},
         {"", "a command is needed"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/input/InputFeed.h"
 #include "platform/presentation/ParticleSystem.h"
 #include "platform/rendering/MeshRenderer.h"
+#include "platform/rendering/WorldLabel.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiTestTree.h"
 #include "support/TempContent.h"
@@ -230,4 +232,59 @@ TEST(OffscreenRender, AnImageShowsItsSpritesPictureTheRightWayUpTintedByItsColou
     EXPECT_EQ(screen.At(240, 40).b, 255);
     screen.Draw();
     EXPECT_EQ(world.logs().CountLevel(platform::LogLevel::Warning), 1u);
+}
+
+TEST(OffscreenRender, WorldLabelsShowTheirBarsEvenAtTheEdgeButNotUnderTheHud) {
+    Offscreen screen;
+    OPEN_OR_SKIP(screen);
+    TestWorld world;
+    InputFeed::SetScreenSize(screen.window->width(), screen.window->height());
+    Camera& camera = world.MakeWith<Camera>("Main Camera");
+    camera.gameObject().SetTag("MainCamera");
+    camera.transform().SetPosition({0, 0, -6});
+    camera.backgroundColor = {0, 0, 0, 1};
+    auto label = [&](const char* name, glm::vec3 at) -> platform::WorldLabel& {
+        platform::WorldLabel& l = world.MakeWith<platform::WorldLabel>(name);
+        l.transform().SetPosition(at);
+        l.SetOffset({0, 0, 0});
+        l.SetSize(0.5f);
+        l.SetColor({0, 1, 0, 1});
+        l.SetText("88");
+        l.SetBar(0.5f);
+        return l;
+    };
+    label("Open", {-1.5f, 0, 0});
+    label("AtTheEdge", {4.0f, 0, 0});  // its bar's right end is off the screen
+    label("UnderTheHud", {-1.5f, 2.5f, 0});
+    const glm::vec3 hud = camera.WorldToScreenPoint({-1.5f, 2.5f, 0});
+    platform::SceneObject& canvas = uitest::Canvas(world);
+    // A see-through button over the third label: nothing of the label may show through it.
+    uitest::Box(world, canvas, "Button", {hud.x - 60, hud.y - 30}, {hud.x + 60, hud.y + 30})
+        .AddComponent<platform::UiImage>()
+        ->color = {0, 0, 1, 0.5f};
+    world.Step();
+    screen.Draw();
+
+    const float pixels = 0.5f / (2.0f * 6.0f * std::tan(glm::radians(30.0f))) * kHeight;
+    auto barAt = [&](glm::vec3 world, float along) {  // along the bar from -1 (left end) to 1
+        const glm::vec3 p = camera.WorldToScreenPoint(world);
+        return screen.At(static_cast<int>(p.x + along * 2.0f * pixels), static_cast<int>(p.y - 0.75f * pixels));
+    };
+    EXPECT_TRUE(Greenish(barAt({-1.5f, 0, 0}, -0.5f))) << "the filled half";
+    const Pixel empty = barAt({-1.5f, 0, 0}, 0.5f);
+    EXPECT_LT(empty.g, 40) << "the empty half is dark";
+    EXPECT_GT(empty.r, 5) << "but drawn";
+    EXPECT_TRUE(Greenish(barAt({4.0f, 0, 0}, -0.5f))) << "a label partly off the screen still shows its part on it";
+    for (float along : {-0.9f, -0.5f, -0.1f}) {
+        EXPECT_LT(barAt({-1.5f, 2.5f, 0}, along).g, 40) << "no label under a HUD button";
+    }
+    // The text is drawn over its shadow, centred on the anchor.
+    const glm::vec3 text = camera.WorldToScreenPoint({-1.5f, 0, 0});
+    int lit = 0;
+    for (int dy = 2 - static_cast<int>(pixels / 2); dy <= static_cast<int>(pixels / 2); ++dy) {
+        for (int dx = -static_cast<int>(pixels); dx <= static_cast<int>(pixels); ++dx) {
+            if (Greenish(screen.At(static_cast<int>(text.x) + dx, static_cast<int>(text.y) + dy))) ++lit;
+        }
+    }
+    EXPECT_GT(lit, 10) << "the digits show";
 }

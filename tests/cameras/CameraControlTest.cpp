@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "cameras/CameraController.h"
+#include "cameras/CameraShakeCue.h"
 #include "cameras/CameraSimpleFollow.h"
 #include "cameras/ChaseCam.h"
 #include "cameras/VcamController.h"
@@ -17,6 +19,7 @@
 #include "platform/cameras/VirtualCamera.h"
 #include "platform/input/InputFeed.h"
 #include "platform/tweens/Tweens.h"
+#include "services/SettingsManager.h"
 #include "support/TestWorld.h"
 
 using Orbek::Managers::MainManager;
@@ -278,4 +281,51 @@ TEST(CameraControl, TheChaseRigGlidesToItsModesAnchorAndKeepsItsModeWhenAskedFor
     EXPECT_FLOAT_EQ(chase->chaseTime, 2.0f);
     chase->EnableRotation();
     EXPECT_FLOAT_EQ(chase->chaseTime, 0.5f);
+}
+
+TEST(CameraControl, ShakesFollowTheScreenShakeSetting) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "shake on" : "shake off");
+        Cameras c;
+        Orbek::Managers::SettingsManager settings;
+        c.main->settingsManager = &settings;
+        settings.SetScreenShake(on);
+        c.world.Make("CameraCues").AddComponent<CameraShakeCue>();
+        c.world.Step();
+        const glm::vec3 pose = c.brain->gameObject().transform().position();
+
+        // A nova: the main camera jitters about its pose, then settles back on it.
+        EventRunner::NovaActive();
+        float furthest = 0.0f;
+        for (int i = 0; i < 10; ++i) {
+            c.world.Step();
+            furthest = std::max(furthest, glm::distance(c.brain->gameObject().transform().position(), pose));
+        }
+        if (on) {
+            EXPECT_GT(furthest, 0.02f);
+        } else {
+            EXPECT_EQ(furthest, 0.0f);
+        }
+        c.world.Advance(0.5);
+        EXPECT_FALSE(c.brain->shaking());
+        EXPECT_NEAR(glm::distance(c.brain->gameObject().transform().position(), pose), 0.0f, 1e-5f);
+
+        // The chase rig's own shake too, and switching the setting off ends one under way.
+        platform::SceneObject& anchor = c.world.Make("Anchor");
+        anchor.transform().SetPosition({0.0f, 4.0f, -4.0f});
+        platform::SceneObject& rig = c.world.Make("Rig");
+        rig.SetActive(false);
+        auto* chase = rig.AddComponent<ChaseCam>().Get();
+        chase->moveTo = {&anchor.transform()};
+        chase->shakeDuration = 0.0f;
+        rig.SetActive(true);
+        c.world.Advance(3.0);
+        chase->Shake();
+        EXPECT_FLOAT_EQ(chase->shakeDuration, on ? 0.5f : 0.0f);
+        c.world.Step(3);
+        EXPECT_EQ(glm::distance(rig.transform().position(), anchor.transform().position()) > 0.01f, on);
+        settings.SetScreenShake(false);
+        c.world.Step();
+        EXPECT_FLOAT_EQ(chase->shakeDuration, 0.0f);
+    }
 }

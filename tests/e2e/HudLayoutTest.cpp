@@ -6,8 +6,11 @@
 #include "framework/boot/MainManager.h"
 #include "framework/events/EventManager.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/input/InputFeed.h"
 #include "platform/objects/ObjectRegistry.h"
 #include "platform/objects/SceneObject.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiShown.h"
 #include "support/LevelFlowContent.h"
 #include "support/TestWorld.h"
@@ -86,6 +89,33 @@ TEST(HudLayout, NoTwoButtonsOrCountersOverlapAtAnyShape) {
                 ADD_FAILURE() << "playing, " << screen.x << "x" << screen.y << ": " << o;
         }
         EXPECT_GE(seen, 5u) << "the top bar's buttons and counters are shown";
+
+        // Beside the train the turret buttons come up: clear of the cool-down row, and the
+        // walking hint makes way for them.
+        int turretButtons = 0;
+        for (platform::UiButton* button : world.engine().scenes().FindObjectsOfType<platform::UiButton>(true)) {
+            const std::string& name = button->gameObject().GetName();
+            if (name != "TurretInButton" && name != "SwitchButton") continue;
+            button->gameObject().SetActive(true);
+            ++turretButtons;
+        }
+        EXPECT_EQ(turretButtons, 2);
+        platform::SceneObject* row = world.engine().scenes().Find("CoolDownPannel");
+        ASSERT_NE(row, nullptr);
+        for (const glm::vec2& screen : kScreens) {
+            platform::InputFeed::SetScreenSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+            world.Step();
+            const platform::ScreenRect slots = row->GetComponent<platform::UiRect>()->screenRect();
+            std::vector<platform::UiShown::Element> shown;
+            platform::UiShown::Collect(screen, shown);
+            for (const auto& e : shown) {
+                if ((e.name == "TurretInButton" || e.name == "SwitchButton") && Overlap(e.rect, slots) > 0.0f)
+                    ADD_FAILURE() << "turret buttons, " << screen.x << "x" << screen.y << ": " << e.name
+                                  << " over the cool-down row";
+            }
+            for (const std::string& o : Overlaps(screen))
+                ADD_FAILURE() << "turret buttons, " << screen.x << "x" << screen.y << ": " << o;
+        }
 
         MainManager::Existing()->eventManager->InvokeEvent(EventTypes::LevelSuccess, nullptr);
         world.Advance(4.0);  // the win panel's delay and fade

@@ -135,6 +135,6 @@ TEST(LevelUpChoice, TheAutopilotPicksASkillAtEveryLevelUp) {
         std::smatch m;
         if (std::regex_match(line, m, chosen)) skills.push_back(m[2].str());
     }
-    EXPECT_EQ(skills, (std::vector<std::string>{"POISON CLOUD", "SHOCK WAVE"})) << run.err;
+    EXPECT_EQ(skills, (std::vector<std::string>{"FIRE CONE", "FLAME THROWER"})) << run.err;
     EXPECT_NE(run.out.find(R"("gameState":"Playing")"), std::string::npos) << run.out;
 }

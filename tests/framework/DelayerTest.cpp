@@ -252,3 +252,33 @@ TEST(Delayer, ATimerPendingWhenItsRunEndsNeverFires) {
     EXPECT_EQ(stale, 0);
     EXPECT_EQ(fresh, 1);
 }
+
+// Many cancels waiting at once (a crowd of enemies each cancelling its last react timer): each
+// cancelled timer stays silent, every other fires, and the list holds exactly the ids still waiting.
+TEST(Delayer, ManyCancelsWaitingAtOnceEachSilenceOnlyTheirOwnTimer) {
+    TestWorld world;
+    constexpr int kTimers = 600;
+    std::vector<int> ids;
+    std::vector<int> fired(kTimers, 0);
+    for (int i = 0; i < kTimers; ++i) {
+        ids.push_back(Delayer::Delay(0.1f + 0.01f * static_cast<float>(i % 50), [&fired, i] { ++fired[i]; }));
+    }
+    for (int i = 0; i < kTimers; ++i) {
+        if (i % 3 != 1) Delayer::CancelDelay(ids[static_cast<std::size_t>(i)]);
+    }
+    const int neverDue = 7;
+    Delayer::CancelDelay(neverDue);
+    for (int step = 0; step < 60; ++step) {
+        world.Step();
+        // Every id still listed belongs to a cancelled timer that has not reached its end yet.
+        for (int id : Delayer::cancelledDelays) {
+            if (id == neverDue) continue;
+            const auto at = std::find(ids.begin(), ids.end(), id);
+            ASSERT_NE(at, ids.end());
+            EXPECT_NE((at - ids.begin()) % 3, 1);
+        }
+    }
+    for (int i = 0; i < kTimers; ++i) EXPECT_EQ(fired[static_cast<std::size_t>(i)], i % 3 == 1 ? 1 : 0) << i;
+    ASSERT_EQ(Delayer::cancelledDelays.size(), 1u);
+    EXPECT_TRUE(Cancelled(neverDue));
+}

@@ -8,7 +8,11 @@
 #include "hud/DamageNumberFades.h"
 #include "hud/UIDamageviewer.h"
 #include "hud/UILifeBarUpdater.h"
+#include "platform/cameras/Camera.h"
+#include "platform/input/InputFeed.h"
+#include "platform/loop/Time.h"
 #include "platform/rendering/WorldLabel.h"
+#include "platform/rendering/WorldLabelList.h"
 #include "platform/ui/UiImage.h"
 #include "services/SettingsManager.h"
 #include "support/TestWorld.h"
@@ -64,7 +68,8 @@ struct Displays {
         viewer->Outtext = &label;
         viewer->OnSceneLoadComplete();
     }
-    float alpha() const { return label.color.w; }
+    // As drawn now: a fading label's colour is worked out from the time.
+    float alpha() const { return label.ShownColor(platform::Time::GameTimePrecise()).w; }
 };
 
 }  // namespace
@@ -122,6 +127,28 @@ TEST(UIDamageviewer, OverlappingHitsFadeOnceFromOneSecondAfterTheLastHit) {
     d.world.Advance(1.05);  // 2.5 s: one second of fading
     EXPECT_NEAR(d.alpha(), 0.9f, 0.01f) << "one fade, not two at once";
     EXPECT_EQ(DamageNumberFades::Count(), 1u);
+}
+
+TEST(UIDamageviewer, TheDrawListShowsTheFadeAndADeactivatedNumberStopsWhereItGot) {
+    Displays d;
+    platform::Camera& camera = d.world.MakeWith<platform::Camera>("Camera");
+    camera.transform().SetPosition({0.0f, 2.0f, -8.0f});
+    platform::InputFeed::SetScreenSize(640, 360);
+    d.life.GetDamage(5.0f);
+    d.world.Advance(5.0);  // four seconds of fading
+    platform::WorldLabelList list;
+    list.Build(camera);
+    ASSERT_EQ(list.items().size(), 1u);
+    EXPECT_NEAR(list.items()[0].color.w, 0.6f, 0.01f) << "drawn as faded as it is";
+    d.numberObject.SetActive(false);
+    d.world.Advance(4.0);
+    d.numberObject.SetActive(true);
+    EXPECT_NEAR(d.alpha(), 0.6f, 0.01f) << "the fade stopped with its object";
+    EXPECT_FALSE(d.viewer->fadeRun);
+    EXPECT_TRUE(d.label.enabled());
+    EXPECT_EQ(DamageNumberFades::Count(), 0u);
+    d.world.Advance(8.0);
+    EXPECT_NEAR(d.alpha(), 0.6f, 0.01f) << "and does not come back by itself";
 }
 
 TEST(UIDamageviewer, AnInactiveNumberRedrawsButDoesNotFadeAndRegistersOnlyOnce) {

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/base/Random.h"
+#include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 #include "platform/objects/Behaviour.h"
+#include "platform/objects/Handle.h"
 #include "platform/tweens/Tweens.h"
 #include "support/TestWorld.h"
 
@@ -747,4 +749,123 @@ TEST(FrameOrder, EveryFrameRunsItsStepsInOneFixedOrderAndEachCallbackInsideItsSt
     withoutFixed.erase(withoutFixed.begin() + 4, withoutFixed.begin() + 7);
     withoutFixed.erase(std::find(withoutFixed.begin(), withoutFixed.end(), "  timed call"));
     EXPECT_EQ(journal, withoutFixed);
+}
+
+namespace {
+
+// Takes no frame callback: sits in the live set between the ones that do.
+struct Idle : platform::Behaviour {};
+
+}  // namespace
+
+// A behaviour that leaves the live set inside another's OnUpdate gets no callback after that in
+// the frame, the others each get theirs once and in order, and one that comes back meanwhile
+// joins at the end of each list, from the first pass that begins after it came back.
+TEST(FrameOrder, ABehaviourLeavingOrRejoiningDuringAnUpdateKeepsEveryPassExactOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(Noter& self, Noter& c)> act;  // run in A's OnUpdate of the third frame
+        std::vector<std::string> updates3, lates3, updates4;
+    };
+    const Case cases[] = {
+        {"C disabled",
+         [](Noter&, Noter& c) { c.SetEnabled(false); },
+         {"A", "B", "D"},
+         {"A", "B", "D"},
+         {"A", "B", "D"}},
+        {"C destroyed at once",
+         [](Noter&, Noter& c) { platform::Engine::Require().DestroyImmediate(c); },
+         {"A", "B", "D"},
+         {"A", "B", "D"},
+         {"A", "B", "D"}},
+        {"C's object deactivated",
+         [](Noter&, Noter& c) { c.gameObject().SetActive(false); },
+         {"A", "B", "D"},
+         {"A", "B", "D"},
+         {"A", "B", "D"}},
+        {"C disabled and enabled again",
+         [](Noter&, Noter& c) {
+             c.SetEnabled(false);
+             c.SetEnabled(true);
+         },
+         {"A", "B", "D"},
+         {"A", "B", "D", "C"},
+         {"A", "B", "D", "C"}},
+        {"A destroys its own object",
+         [](Noter& self, Noter&) { platform::Engine::Require().DestroyImmediate(self.gameObject()); },
+         {"A", "B", "C", "D"},
+         {"B", "C", "D"},
+         {"B", "C", "D"}},
+        {"A disables itself and C",
+         [](Noter& self, Noter& c) {
+             self.SetEnabled(false);
+             c.SetEnabled(false);
+         },
+         {"A", "B", "D"},
+         {"B", "D"},
+         {"B", "D"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Journal journal;
+        TestWorld world;
+        MarkFrames(world, journal);
+        Noter& a = MakeNoter(world, journal, "A");
+        world.MakeWith<Idle>("idle 1");
+        MakeNoter(world, journal, "B");
+        world.MakeWith<Idle>("idle 2");
+        Noter& target = MakeNoter(world, journal, "C");
+        MakeNoter(world, journal, "D");
+        const platform::Handle<Noter> targetHandle(target);
+        a.hook = [&](Noter& self, const std::string& what) {
+            if (what == "update" && Time::FrameCount() == 3) c.act(self, *targetHandle.Get());
+        };
+        world.Step(4);
+        const std::vector<Journal> frames = Frames(journal);
+        ASSERT_EQ(frames.size(), 4u);
+        const auto who = [](const Journal& frame, const std::string& what) {
+            std::vector<std::string> out;
+            for (const std::string& line : frame) {
+                if (line.substr(line.find(':') + 1) == what) out.push_back(line.substr(0, line.find(':')));
+            }
+            return out;
+        };
+        EXPECT_EQ(who(frames[1], "update"), (std::vector<std::string>{"A", "B", "C", "D"}));
+        EXPECT_EQ(who(frames[2], "update"), c.updates3);
+        EXPECT_EQ(who(frames[2], "late"), c.lates3);
+        EXPECT_EQ(who(frames[3], "update"), c.updates4);
+        EXPECT_EQ(who(frames[3], "late"), c.updates4);
+    }
+}
+
+// However many named calls a behaviour has pending (a few are kept inline, more spill to a list),
+// cancelling one name leaves exactly the others, and the behaviour takes new calls afterwards.
+TEST(TimedCalls, CancellingOneNameLeavesEveryOtherPendingCallHoweverMany) {
+    for (int calls = 1; calls <= 5; ++calls) {
+        SCOPED_TRACE(calls);
+        TestWorld world;
+        Runner& r = world.MakeWith<Runner>();
+        std::vector<int> fired;
+        for (int i = 0; i < calls; ++i) {
+            r.CallAfter(0.1f * static_cast<float>(i + 1), i % 2 == 0 ? "even" : "odd",
+                        [&fired, i] { fired.push_back(i); });
+        }
+        EXPECT_EQ(r.PendingCallCount(), static_cast<std::size_t>(calls));
+        r.CancelCalls("odd");
+        EXPECT_EQ(r.PendingCallCount(), static_cast<std::size_t>((calls + 1) / 2));
+        EXPECT_FALSE(r.IsCallPending("odd"));
+        EXPECT_TRUE(r.IsCallPending("even"));
+        world.Advance(1.0);
+        std::vector<int> expected;
+        for (int i = 0; i < calls; i += 2) expected.push_back(i);
+        EXPECT_EQ(fired, expected);
+        EXPECT_EQ(r.PendingCallCount(), 0u);
+
+        r.CallAfter(0.1f, "again", [&fired] { fired.push_back(99); });
+        r.CancelCalls();
+        r.CallAfter(0.1f, "again", [&fired] { fired.push_back(100); });
+        world.Advance(0.5);
+        EXPECT_EQ(fired.back(), 100);
+        EXPECT_EQ(std::count(fired.begin(), fired.end(), 99), 0);
+    }
 }

@@ -553,3 +553,24 @@ TEST_F(WaveExecutorTest, AWaveAnnouncedBeforeAWinIsTheWonLevelsWave) {
     ASSERT_FALSE(heard.barTexts.empty());
     EXPECT_EQ(heard.barTexts.back(), "Chapter 1 Wave 2");
 }
+
+// The alternative spawner's finished wave: the warning before the chapter's last wave calls the
+// boss, the others do not.
+TEST_F(WaveExecutorTest, TheAlternativeSpawnersWaveEndWarnsOfTheBossOnlyAfterTheChaptersLastWave) {
+    struct States {
+        std::vector<int> bossWarnings;  // 1 with the boss record, 0 with another
+        void Heard(EventArgs* args) { bossWarnings.push_back(dynamic_cast<WaveWarningArgs*>(args) ? 1 : 0); }
+    } states;
+    bus->Register(EventTypes::OnGameStateChanged, Listener::Of<&States::Heard>(&states));
+    auto& waves = world->MakeWith<EnemySpawnerWaveManager>("Waves");
+    QoMonoBehaviour::Initialize();
+    for (int i = 0; i < 3; ++i) {
+        chapter.GetNext();  // wave i begins
+        params.SetGameState(GameState::Playing);
+        states.bossWarnings.clear();
+        waves.WaveEnds();
+        EXPECT_EQ(params.State, GameState::WaveWarning);
+        EXPECT_EQ(states.bossWarnings, std::vector<int>{i == 2 ? 1 : 0}) << "after wave " << i;
+    }
+    bus->Unregister(EventTypes::OnGameStateChanged, Listener::Of<&States::Heard>(&states));
+}

@@ -39,6 +39,7 @@ TEST(PlayerSettings, EachSettingIsStoredUnderItsPrefixedKeyAndTheNextRunReadsIt)
     };
     const Case cases[] = {
         {"MasterVolume", -0.5f, "Settings.MasterVolume", 0.0f},  // clamped on the way in
+        {"EffectsVolume", std::nanf(""), "Settings.EffectsVolume", 0.0f},
         {"MasterVolume", 0.4f, "Settings.MasterVolume", 0.4f},
         {"EffectsVolume", 1.7f, "Settings.EffectsVolume", 1.0f},  // clamped on the way in
         {"Muted", 1.0f, "Settings.Muted", 1.0f},
@@ -76,8 +77,9 @@ TEST(PlayerSettings, EachSettingIsStoredUnderItsPrefixedKeyAndTheNextRunReadsIt)
 TEST(PlayerSettings, VolumeMuteAndFocusReachTheSoundAndAFixedScaleTheRenderer) {
     SettingsWorld w;
     platform::RenderPipelineSettings pipeline;
+    w.world.prefs().SetFloat("Settings.MasterVolume", 0.25f);
     w.settings.Initialize();
-    EXPECT_FLOAT_EQ(platform::Audio::ListenerGain(), 1.0f);
+    EXPECT_FLOAT_EQ(platform::Audio::ListenerGain(), 0.25f) << "the stored volume is applied at start";
     w.settings.SetMasterVolume(0.5f);
     EXPECT_FLOAT_EQ(platform::Audio::Null()->listenerGain(), 0.5f);
     w.settings.SetFocused(false);

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "framework/boot/MainManager.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/NullAudioBackend.h"
 #include "platform/cameras/VirtualCamera.h"
+#include "platform/content/AudioClip.h"
 #include "platform/loop/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -10,6 +15,8 @@
 #include "platform/rendering/WorldLabel.h"
 #include "player/CollectableControler.h"
 #include "pooling/PoolElement.h"
+#include "services/AudioManager.h"
+#include "services/ScriptableAudio.h"
 #include "train/CollectableSpawner.h"
 #include "train/TrackLevel.h"
 
@@ -156,6 +163,35 @@ TEST(CraftController, ATurretStationCountsUpToFiveOfTwelveAndWaits) {
     // An empty stack hands nothing over.
     level.world.Advance(1.0);
     EXPECT_EQ(craft->counter, 5);
+}
+
+TEST(CraftController, EveryMaterialHandedOverPlaysThePutSoundOnce) {
+    TrackLevel level(0);
+    Carrier carrier(level);
+    CraftController* craft = nullptr;
+    platform::WorldLabel* label = nullptr;
+    TurretStation(level, craft, label);
+    platform::AudioClip put{"Put", std::string(STRONDEL_SOURCE_DIR) + "/content/sounds/Put.wav"};
+    Orbek::Managers::Audio::ScriptableAudio table;
+    table.audioData.resize(3);
+    table.audioData[static_cast<int>(AudioID::Put)].clip = &put;
+    auto& audio = level.world.MakeWith<Orbek::Managers::AudioManager>("Audio");
+    audio.scriptableAudio = &table;
+    audio.Initialize();
+    Orbek::Managers::MainManager::Instance()->audioManager = &audio;
+    for (int i = 0; i < 3; ++i) carrier.Material({20.0f, 0.0f, 6.0f + 2.0f * static_cast<float>(i)});
+    level.Start();
+    for (int i = 0; i < 3; ++i) {
+        carrier.player->transform().SetPosition({20.0f, 0.0f, 6.0f + 2.0f * static_cast<float>(i)});
+        level.world.Advance(0.2);
+    }
+    level.world.Advance(0.5);
+    ASSERT_EQ(carrier.stack->counter, 3);
+    EXPECT_EQ(platform::Audio::Null()->CountOf("Put"), 0u) << "picking up is not putting";
+    carrier.player->transform().SetPosition({20.0f, 0.0f, 0.0f});
+    level.world.Advance(2.0);
+    EXPECT_EQ(craft->counter, 3);
+    EXPECT_EQ(platform::Audio::Null()->CountOf("Put"), 3u) << "one sound per material put on the station";
 }
 
 TEST(CraftController, TheTwelfthMaterialBuildsATurretStationAndItsStateIsSaved) {

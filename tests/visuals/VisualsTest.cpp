@@ -5,6 +5,8 @@
 #include "framework/boot/MainManager.h"
 #include "platform/cameras/RenderPipelineSettings.h"
 #include "platform/content/Material.h"
+#include "platform/input/InputFeed.h"
+#include "platform/ui/DebugLabels.h"
 #include "services/SettingsManager.h"
 #include "support/TestWorld.h"
 #include "visuals/ColorController.h"
@@ -112,6 +114,30 @@ TEST(DynamicResolution, StaysWithinHalfAFrameOfTheTargetStepsOutsideAndKeepsTheM
     world.Step(60);
     EXPECT_FLOAT_EQ(dynamic.currentResolution, 0.5f);
     EXPECT_EQ(dynamic.FrameText(), "16.7 ms (60 fps)");
+}
+
+TEST(DynamicResolution, ItsFrameTextIsOnTheOverlayOnlyWhileDisplayFpsIsSet) {
+    testsupport::TestWorld world;
+    platform::InputFeed::SetScreenSize(1280, 720);
+    auto& dynamic = world.MakeWith<DynamicResolution>("Resolution");
+    world.Step(30);
+    EXPECT_TRUE(platform::DebugLabels::Frame().empty());
+    dynamic.displayFPS = true;
+    world.Step();
+    ASSERT_EQ(platform::DebugLabels::Frame().size(), 1u);
+    const platform::DebugLabels::Label& label = platform::DebugLabels::Frame()[0];
+    EXPECT_EQ(label.view(), dynamic.FrameText());
+    EXPECT_FLOAT_EQ(label.x, 100.0f);
+    EXPECT_FLOAT_EQ(label.y, 200.0f);
+    EXPECT_FLOAT_EQ(label.width, 1280.0f);
+    EXPECT_FLOAT_EQ(label.height, 720.0f / 50.0f);
+    EXPECT_FLOAT_EQ(label.fontSize, 720.0f / 50.0f);
+    EXPECT_EQ(label.color, glm::vec4(0.0f, 0.0f, 0.5f, 1.0f));
+    world.Step(5);
+    EXPECT_EQ(platform::DebugLabels::Frame().size(), 1u) << "one text per frame, not one more each frame";
+    dynamic.displayFPS = false;
+    world.Step();
+    EXPECT_TRUE(platform::DebugLabels::Frame().empty()) << "gone the frame it is no longer drawn";
 }
 
 TEST(DynamicResolution, AFixedRenderScaleFromTheSettingsWins) {

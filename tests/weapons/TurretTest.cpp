@@ -100,6 +100,17 @@ TEST(Turret, WithActivateFalseItOnlyScans) {
     }
 }
 
+TEST(Turret, WithoutAPositiveRateItNeverFiresAndSaysSoOnce) {
+    WeaponLevel level;
+    level.Spawn({0.0f, 0.0f, 0.0f});
+    SideGun gun(level, {2.0f, 0.0f, 2.0f}, 0.0f);
+    gun.turret->Activate = true;
+    gun.turret->Pilot = gun.turret->gameObject().AddComponent<platform::Animator>();
+    level.Run(4.0f);
+    EXPECT_EQ(BulletsOut(level), 0u);
+    EXPECT_EQ(level.world->logs().Count("has no positive fire rate"), 1u) << "once, not at every scan";
+}
+
 TEST(Turret, SideGunnerShowsTheModelOfItsLevelWithNextShotFromTheFirstBarrel) {
     WeaponLevel level;
     SideGun gun(level, {2.0f, 0.0f, 2.0f}, 2.0f, 2);

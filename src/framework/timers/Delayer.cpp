@@ -16,9 +16,88 @@
 
 namespace Orbek::Utility {
 
-std::vector<std::int32_t> Delayer::cancelledDelays;
-
 namespace {
+
+// The cancelled ids, with a hash index beside the list: every hit on an enemy cancels its last
+// react timer, so thousands of cancels may wait for their end times, and drawing an id, cancelling
+// and reaching an end time must not each walk them all. Linear probing with backward-shift
+// removal; the table grows with the most ids cancelled at once and is never shrunk.
+class CancelledIds {
+public:
+    const std::vector<std::int32_t>& List() const { return list_; }
+
+    bool Contains(std::int32_t id) const { return !table_.empty() && table_[SlotOf(id)].position != kEmpty; }
+
+    void Add(std::int32_t id) {
+        if (Contains(id)) return;
+        if ((list_.size() + 1) * 2 > table_.size()) Rehash(std::max<std::size_t>(64, table_.size() * 2));
+        const auto position = static_cast<std::uint32_t>(list_.size());
+        list_.push_back(id);
+        table_[SlotOf(id)] = {id, position};
+    }
+
+    bool Remove(std::int32_t id) {
+        if (table_.empty()) return false;
+        std::size_t slot = SlotOf(id);
+        if (table_[slot].position == kEmpty) return false;
+        const std::uint32_t position = table_[slot].position;
+        EraseSlot(slot);
+        // The list's last id fills the hole.
+        const std::int32_t last = list_.back();
+        list_.pop_back();
+        if (position < list_.size()) {
+            list_[position] = last;
+            table_[SlotOf(last)].position = position;
+        }
+        return true;
+    }
+
+    void Clear() {
+        list_.clear();
+        for (Slot& slot : table_) slot = Slot{};
+    }
+
+private:
+    static constexpr std::uint32_t kEmpty = UINT32_MAX;
+    struct Slot {
+        std::int32_t id = 0;
+        std::uint32_t position = kEmpty;
+    };
+
+    std::size_t Home(std::int32_t id) const {
+        return (static_cast<std::uint32_t>(id) * 2654435769u) & (table_.size() - 1);
+    }
+    // The slot holding `id`, or the empty slot where it would go.
+    std::size_t SlotOf(std::int32_t id) const {
+        std::size_t slot = Home(id);
+        while (table_[slot].position != kEmpty && table_[slot].id != id) slot = (slot + 1) & (table_.size() - 1);
+        return slot;
+    }
+    void EraseSlot(std::size_t hole) {
+        const std::size_t mask = table_.size() - 1;
+        table_[hole] = Slot{};
+        for (std::size_t next = (hole + 1) & mask; table_[next].position != kEmpty; next = (next + 1) & mask) {
+            // An entry moves back into the hole unless its home lies cyclically in (hole, next].
+            const std::size_t home = Home(table_[next].id);
+            if (((next - home) & mask) >= ((next - hole) & mask)) {
+                table_[hole] = table_[next];
+                table_[next] = Slot{};
+                hole = next;
+            }
+        }
+    }
+    void Rehash(std::size_t size) {
+        table_.assign(size, Slot{});
+        list_.reserve(size / 2);
+        for (std::size_t i = 0; i < list_.size(); ++i) {
+            table_[SlotOf(list_[i])] = {list_[i], static_cast<std::uint32_t>(i)};
+        }
+    }
+
+    std::vector<std::int32_t> list_;
+    std::vector<Slot> table_;  // a power of two, at least twice the list
+};
+CancelledIds g_cancelled;
 
 // The records of the timers waiting in the engine's queue. The queued call carries only a slot
 // and its generation, small enough for std::function to hold without the heap, so a steady
@@ -35,7 +114,7 @@ std::vector<Pending> g_pending;
 std::vector<std::uint32_t> g_freePending;
 
 void ResetForNewRun() {
-    Delayer::cancelledDelays.clear();
+    g_cancelled.Clear();
     // The queue of the last run is gone, so are its calls to these slots; generations go on.
     for (std::uint32_t i = 0; i < g_pending.size(); ++i) {
         if (g_pending[i].action) {
@@ -57,13 +136,15 @@ bool RemoveOne(std::vector<std::int32_t>& list, std::int32_t id) {
 // What a timer does when its end time is reached.
 void Finish(std::int32_t id, std::vector<std::int32_t>* dedicatedList, const std::function<void()>& action,
             platform::ObjectId owner) {
-    if (RemoveOne(Delayer::cancelledDelays, id)) return;
+    if (g_cancelled.Remove(id)) return;
     if (!owner.IsNone() && platform::ObjectRegistry::Resolve(owner) == nullptr) return;
     if (dedicatedList) RemoveOne(*dedicatedList, id);
     if (action) action();
 }
 
 }  // namespace
+
+const std::vector<std::int32_t>& Delayer::cancelledDelays = g_cancelled.List();
 
 std::int32_t Delayer::Delay(float duration, std::function<void()> action, std::vector<std::int32_t>* dedicatedList) {
     return Start(nullptr, duration, std::move(action), dedicatedList);
@@ -80,7 +161,7 @@ std::int32_t Delayer::Start(const platform::Object* owner, float duration, std::
     std::int32_t id;
     do {
         id = platform::Random::Range(0, std::numeric_limits<std::int32_t>::max());
-    } while (std::find(cancelledDelays.begin(), cancelledDelays.end(), id) != cancelledDelays.end());
+    } while (g_cancelled.Contains(id));
 
     const platform::ObjectId ownerId = owner ? owner->Id() : platform::ObjectId{};
     // Not "duration <= 0": a NaN end time is reached at the first check too.
@@ -133,10 +214,6 @@ std::int32_t Delayer::Start(const platform::Object* owner, float duration, std::
     return id;
 }
 
-void Delayer::CancelDelay(std::int32_t delayId) {
-    if (std::find(cancelledDelays.begin(), cancelledDelays.end(), delayId) == cancelledDelays.end()) {
-        cancelledDelays.push_back(delayId);
-    }
-}
+void Delayer::CancelDelay(std::int32_t delayId) { g_cancelled.Add(delayId); }
 
 }  // namespace Orbek::Utility

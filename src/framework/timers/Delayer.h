@@ -33,8 +33,9 @@ public:
     // drawn again.
     static void CancelDelay(std::int32_t delayId);
 
-    // Ids whose timers must not run their action. Emptied at the start of every run.
-    static std::vector<std::int32_t> cancelledDelays;
+    // Ids whose timers must not run their action, in no particular order; CancelDelay adds to it
+    // and the end times take out. Emptied at the start of every run.
+    static const std::vector<std::int32_t>& cancelledDelays;
 
 private:
     static std::int32_t Start(const platform::Object* owner, float duration, std::function<void()> action,

@@ -101,6 +101,7 @@ STRONDEL_REGISTER(Camera, "Camera", TypeKind::Component)
     .Field("farClipPlane", &Camera::farClipPlane)
     .Field("depthTextureMode", &Camera::depthTextureMode)
     .Field("backgroundColor", &Camera::backgroundColor)
+    .Field("background", &Camera::background)
     .Method("SetDepthTextureMode", &Camera::SetDepthTextureMode);
 
 }  // namespace platform

@@ -6,7 +6,9 @@
 #include <glm/vec4.hpp>
 
 #include "platform/cameras/Ray.h"
+#include "platform/content/Material.h"
 #include "platform/objects/Behaviour.h"
+#include "platform/objects/Handle.h"
 
 namespace platform {
 
@@ -32,6 +34,10 @@ public:
     // Which extra textures the renderer should produce for this camera (effects read them).
     DepthTextureMode depthTextureMode = DepthTextureMode::None;
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    // When set, the renderer fills the screen behind the world with this material's gradient
+    // (its top colour at the top of the screen, its bottom colour at the bottom) instead of
+    // backgroundColor; whoever changes the material's colours changes the sky.
+    Handle<Material> background;
 
     // The first enabled camera on an active object tagged "MainCamera", in the order they were
     // enabled; null when there is none. Valid until game code runs again.

@@ -1,5 +1,6 @@
 #include "platform/cameras/CameraBrain.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
@@ -56,12 +57,30 @@ void CameraBrain::UpdateBrain(VirtualCamera* live, double dt) {
     output_ = blending_ ? Mix(from_, live->state(), weight_) : live->state();
     hasOutput_ = true;
 
-    transform().SetPositionAndRotation(output_.position, output_.rotation);
+    glm::vec3 position = output_.position;
+    if (shakeLeft_ > 0.0) {
+        shakeClock_ += dt;
+        shakeLeft_ = std::max(0.0, shakeLeft_ - dt);
+        const auto t = static_cast<float>(shakeClock_);
+        const float fade = shakeLength_ > 0.0 ? static_cast<float>(shakeLeft_ / shakeLength_) : 0.0f;
+        position += shakeAmplitude_ * fade *
+                    glm::vec3(std::sin(61.0f * t), std::sin(53.0f * t + 1.3f), std::sin(47.0f * t + 2.1f));
+    }
+    transform().SetPositionAndRotation(position, output_.rotation);
     if (Camera* camera = GetComponent<Camera>()) camera->fieldOfView = output_.fieldOfView;
+}
+
+void CameraBrain::Shake(float amplitude, float seconds) {
+    if (!(std::isfinite(amplitude) && amplitude > 0.0f && std::isfinite(seconds) && seconds > 0.0f)) return;
+    const float left = shakeLength_ > 0.0 ? shakeAmplitude_ * static_cast<float>(shakeLeft_ / shakeLength_) : 0.0f;
+    if (shakeLeft_ > 0.0 && left >= amplitude && shakeLeft_ >= seconds) return;
+    shakeAmplitude_ = amplitude;
+    shakeLeft_ = shakeLength_ = seconds;
 }
 
 void CameraBrain::OnEnable() {
     active_.Reset();
+    shakeLeft_ = 0.0;
     hasOutput_ = false;
     blending_ = false;
     CameraSystem::Get().AddBrain(*this);

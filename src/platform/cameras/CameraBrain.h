@@ -28,10 +28,17 @@ public:
     bool isBlending() const { return blending_; }
     // The blend's eased weight of the new camera (1 when not blending).
     float blendWeight() const { return blending_ ? weight_ : 1.0f; }
-    // The pose given to the camera in the last cameras phase.
+    // The pose given to the camera in the last cameras phase, before any shake.
     const CameraState& output() const { return output_; }
 
     void SetDefaultBlendTime(float seconds) { defaultBlendTime = seconds; }
+
+    // Jitters the camera about the brain's pose for `seconds`, up to `amplitude` world units on
+    // each axis, dying away linearly; a new shake replaces a weaker or shorter one left. The
+    // jitter is a fixed wobble of time, not a draw from the game's random numbers, so shaking
+    // never changes what the game rolls. Blends start from the pose without the jitter.
+    void Shake(float amplitude, float seconds);
+    bool shaking() const { return shakeLeft_ > 0.0; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -49,6 +56,10 @@ private:
     float weight_ = 1.0f;
     CameraState from_;
     CameraState output_;
+    double shakeLeft_ = 0.0;
+    double shakeLength_ = 0.0;
+    double shakeClock_ = 0.0;
+    float shakeAmplitude_ = 0.0f;
 };
 
 }  // namespace platform

@@ -35,8 +35,6 @@ std::vector<void (*)()>& RunResets() {
 }
 constexpr int kMaxStartPasses = 64;
 
-static_assert((Behaviour::kAllFrameCallbacks & LiveSet::kStarted) == 0, "the started mark is not a frame callback");
-
 // Marks the engine as inside a frame for the length of a scope, whatever leaves it.
 class FrameScope {
 public:
@@ -316,8 +314,7 @@ void Engine::RunPendingStarts() {
         for (std::size_t i = 0; i < scratchIds_.size(); ++i) {
             auto* b = ObjectRegistry::ResolveAs<Behaviour>(scratchIds_[i]);
             if (!b || b->started_ || !b->live_) continue;  // a dormant one is queued again when it goes live
-            b->started_ = true;
-            live_->MarkStarted(*b);
+            b->started_ = true;                            // from now on the frame passes include it
             Contain(b, "OnStart", [b] { b->OnStart(); });
         }
         scratchIds_.clear();

@@ -89,7 +89,12 @@ void RoutineScheduler::Resume(std::uint32_t index, std::uint64_t frame, bool inE
     after.executing = false;
     after.suspendedFrame = frame;
     after.suspendedInEndPass = inEndPass;
-    if (failed || handle.done() || after.stopRequested) Finish(index);
+    if (failed || handle.done() || after.stopRequested) {
+        Finish(index);
+        return;
+    }
+    after.waitKind = handle.promise().wait.kind;
+    after.waitUntil = handle.promise().wait.until;
 }
 
 bool RoutineScheduler::PredicateHolds(std::uint32_t index) {
@@ -115,20 +120,21 @@ bool RoutineScheduler::PredicateHolds(std::uint32_t index) {
 bool RoutineScheduler::Ready(std::uint32_t index, std::uint64_t frame, double gameTime, double realTime) {
     const Slot& slot = slots_[index];
     if (!slot.inUse || slot.executing || slot.suspendedFrame >= frame) return false;
-    const RoutineWait& wait = slot.handle.promise().wait;
-    switch (wait.kind) {
+    switch (slot.waitKind) {
         case RoutineWait::Kind::NextFrame:
             return true;
         case RoutineWait::Kind::EndOfFrame:
             return false;
         case RoutineWait::Kind::GameSeconds:
-            return gameTime + 1e-9 >= wait.until;
+            return gameTime + 1e-9 >= slot.waitUntil;
         case RoutineWait::Kind::RealSeconds:
-            return realTime + 1e-9 >= wait.until;
+            return realTime + 1e-9 >= slot.waitUntil;
         case RoutineWait::Kind::Until:
             return PredicateHolds(index);
-        case RoutineWait::Kind::Operation:
+        case RoutineWait::Kind::Operation: {
+            const RoutineWait& wait = slot.handle.promise().wait;
             return !wait.operation || wait.operation->isDone();
+        }
     }
     return false;
 }
@@ -148,7 +154,7 @@ void RoutineScheduler::ResumeEndOfFrame(std::uint64_t frame) {
     for (std::uint32_t i = 0; i < count; ++i) {
         const Slot& slot = slots_[i];
         if (!slot.inUse || slot.executing) continue;
-        if (slot.handle.promise().wait.kind != RoutineWait::Kind::EndOfFrame) continue;
+        if (slot.waitKind != RoutineWait::Kind::EndOfFrame) continue;
         // Suspended during this very pass: wait for the next frame's.
         if (slot.suspendedFrame == frame && slot.suspendedInEndPass) continue;
         Resume(i, frame, true);

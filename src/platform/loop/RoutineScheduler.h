@@ -35,6 +35,10 @@ private:
         ObjectId owner;
         std::uint32_t generation = 0;
         std::uint64_t suspendedFrame = 0;
+        // The wait it suspended on, copied out of its frame: the passes over every slot then read
+        // no routine's frame but the ones whose time may have come.
+        RoutineWait::Kind waitKind = RoutineWait::Kind::NextFrame;
+        double waitUntil = 0.0;
         bool inUse = false;
         bool executing = false;  // its body or its wait predicate is running
         bool stopRequested = false;

@@ -70,9 +70,7 @@ bool Behaviour::IsRoutineRunning(RoutineId id) const {
 void Behaviour::CallAfter(float seconds, std::string_view name, std::function<void()> call) {
     Engine& engine = Engine::Require();
     TimerQueue& timers = engine.timers();
-    calls_.erase(
-        std::remove_if(calls_.begin(), calls_.end(), [&timers](const NamedCall& c) { return !timers.IsPending(c.id); }),
-        calls_.end());
+    calls_.remove_if([&timers](const NamedCall& c) { return !timers.IsPending(c.id); });
     const TimerId id =
         engine.Schedule(Time::Duration(seconds), TimeMode::Game, Id(), std::move(call), std::string(name));
     calls_.push_back({id, HashName(name)});
@@ -89,13 +87,11 @@ void Behaviour::CancelCalls() {
 void Behaviour::CancelCalls(std::string_view name) {
     const std::uint64_t hash = HashName(name);
     Engine* engine = Engine::Current();
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(),
-                                [&](const NamedCall& c) {
-                                    if (c.nameHash != hash) return false;
-                                    if (engine) engine->timers().Cancel(c.id);
-                                    return true;
-                                }),
-                 calls_.end());
+    calls_.remove_if([&](const NamedCall& c) {
+        if (c.nameHash != hash) return false;
+        if (engine) engine->timers().Cancel(c.id);
+        return true;
+    });
 }
 
 bool Behaviour::IsCallPending(std::string_view name) const {

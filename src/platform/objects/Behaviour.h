@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -116,6 +119,46 @@ private:
         TimerId id;
         std::uint64_t nameHash;
     };
+    // The pending named calls: the first few inline, so a pooled object's calls on its first
+    // use allocate nothing; past them, a list on the heap that keeps its storage.
+    class NamedCalls {
+    public:
+        NamedCall* begin() { return spilled_ ? more_.data() : inline_.data(); }
+        NamedCall* end() { return begin() + size(); }
+        const NamedCall* begin() const { return spilled_ ? more_.data() : inline_.data(); }
+        const NamedCall* end() const { return begin() + size(); }
+        std::size_t size() const { return spilled_ ? more_.size() : count_; }
+        void push_back(const NamedCall& call) {
+            if (!spilled_ && count_ < inline_.size()) {
+                inline_[count_++] = call;
+                return;
+            }
+            if (!spilled_) {
+                more_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(count_));
+                spilled_ = true;
+            }
+            more_.push_back(call);
+        }
+        template <class Predicate>
+        void remove_if(Predicate predicate) {
+            const std::size_t kept = static_cast<std::size_t>(std::remove_if(begin(), end(), predicate) - begin());
+            if (spilled_) {
+                more_.resize(kept);
+            } else {
+                count_ = kept;
+            }
+        }
+        void clear() {
+            more_.clear();
+            count_ = 0;
+        }
+
+    private:
+        std::array<NamedCall, 2> inline_{};
+        std::size_t count_ = 0;
+        bool spilled_ = false;
+        std::vector<NamedCall> more_;
+    };
 
     bool enabled_ = true;
     bool created_ = false;
@@ -123,8 +166,9 @@ private:
     bool live_ = false;  // between OnEnable and OnDisable
     unsigned frameCallbacks_ = kAllFrameCallbacks;
     std::uint32_t liveIndex_ = UINT32_MAX;
+    std::array<std::uint32_t, 3> passIndex_{UINT32_MAX, UINT32_MAX, UINT32_MAX};  // per frame callback
     std::vector<RoutineId> routines_;
-    std::vector<NamedCall> calls_;
+    NamedCalls calls_;
 };
 
 }  // namespace platform

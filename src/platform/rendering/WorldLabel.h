@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -43,7 +45,27 @@ public:
     void SetText(std::string_view value) {
         if (text != value) text.assign(value);
     }
-    void SetColor(const glm::vec4& value) { color = value; }
+    // Sets the colour and ends any fade.
+    void SetColor(const glm::vec4& value) {
+        color = value;
+        fadeStart_ = kNoFade;
+    }
+
+    // Fades the alpha linearly from game time `start`: `color`'s alpha less `perSecond` for every
+    // second since (never below 0), worked out wherever the colour is read, so a fading label
+    // costs nothing per frame. SetColor ends it.
+    void StartFade(double start, float perSecond) {
+        fadeStart_ = start;
+        fadeRate_ = perSecond;
+    }
+    bool fading() const { return fadeStart_ != kNoFade; }
+    // The colour as shown at game time `now`.
+    glm::vec4 ShownColor(double now) const {
+        if (fadeStart_ == kNoFade || !(now > fadeStart_)) return color;
+        glm::vec4 shown = color;
+        shown.w = static_cast<float>(std::max(0.0, static_cast<double>(color.w) - fadeRate_ * (now - fadeStart_)));
+        return shown;
+    }
     void SetSize(float value) { size = value; }
     void SetOffset(const glm::vec3& value) { offset = value; }
     void SetBar(float value) { bar = value; }
@@ -59,7 +81,10 @@ private:
     friend class WorldLabelList;
     friend class UpdateList<WorldLabel>;
 
+    static constexpr double kNoFade = std::numeric_limits<double>::infinity();
     std::uint32_t updateSlot_ = UINT32_MAX;
+    double fadeStart_ = kNoFade;
+    float fadeRate_ = 0.0f;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -49,7 +50,14 @@ public:
     static std::size_t ListedCount();
 
 private:
+    struct Key {
+        float depth;
+        std::uint32_t label;   // the label's id index, for a fixed order at one depth
+        std::uint32_t placed;  // in placed_
+    };
     std::vector<WorldLabelItem> items_;
+    std::vector<WorldLabelItem> placed_;  // in list order
+    std::vector<Key> keys_;
 };
 
 }  // namespace platform

@@ -133,26 +133,49 @@ void SceneManager::UnloadAll() {
     while (!scenes_.empty()) UnloadSceneImmediate(*scenes_.back());
 }
 
-void SceneManager::ForEachObject(const std::function<void(SceneObject&)>& visit, bool includeInactive) const {
-    std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-        if (o.IsBeingDestroyed()) return;
-        if (!includeInactive && !o.activeInHierarchy()) return;
-        visit(o);
-        for (std::size_t i = 0; i < o.children().size(); ++i) walk(*o.children()[i]);
-    };
+namespace {
+
+// Pre-order over a subtree, skipping what is being destroyed (and, unless asked, what is
+// inactive); true as soon as `visit` answers true. A template, not a std::function: a walk costs
+// no allocation.
+template <class Visit>
+bool WalkTree(SceneObject& o, bool includeInactive, Visit& visit) {
+    if (o.IsBeingDestroyed()) return false;
+    if (!includeInactive && !o.activeInHierarchy()) return false;
+    if (visit(o)) return true;
+    for (std::size_t i = 0; i < o.children().size(); ++i) {
+        if (WalkTree(*o.children()[i], includeInactive, visit)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+template <class Visit>
+bool SceneManager::WalkObjects(bool includeInactive, Visit&& visit) const {
     for (const auto& scene : scenes_) {
         if (!scene->isLoaded()) continue;
-        for (std::size_t i = 0; i < scene->roots().size(); ++i) walk(*scene->roots()[i]);
+        for (std::size_t i = 0; i < scene->roots().size(); ++i) {
+            if (WalkTree(*scene->roots()[i], includeInactive, visit)) return true;
+        }
     }
+    return false;
+}
+
+void SceneManager::ForEachObject(const std::function<void(SceneObject&)>& visit, bool includeInactive) const {
+    WalkObjects(includeInactive, [&visit](SceneObject& o) {
+        visit(o);
+        return false;
+    });
 }
 
 SceneObject* SceneManager::FindWithTag(std::string_view tag) const {
     SceneObject* found = nullptr;
-    ForEachObject(
-        [&](SceneObject& o) {
-            if (!found && o.CompareTag(tag)) found = &o;
-        },
-        false);
+    WalkObjects(false, [&](SceneObject& o) {
+        if (!o.CompareTag(tag)) return false;
+        found = &o;
+        return true;
+    });
     return found;
 }
 
@@ -168,11 +191,11 @@ std::vector<SceneObject*> SceneManager::FindGameObjectsWithTag(std::string_view 
 
 SceneObject* SceneManager::Find(std::string_view name) const {
     SceneObject* found = nullptr;
-    ForEachObject(
-        [&](SceneObject& o) {
-            if (!found && o.GetName() == name) found = &o;
-        },
-        false);
+    WalkObjects(false, [&](SceneObject& o) {
+        if (o.GetName() != name) return false;
+        found = &o;
+        return true;
+    });
     return found;
 }
 

@@ -101,6 +101,10 @@ public:
     Scene& CreateHiddenScene(std::string_view path);
 
 private:
+    // Visits the loaded scenes' objects in pre-order until `visit` answers true; true if it did.
+    template <class Visit>
+    bool WalkObjects(bool includeInactive, Visit&& visit) const;
+
     struct PendingOperation {
         bool load = true;
         std::string path;

@@ -8,6 +8,7 @@
 #include "platform/objects/SceneObject.h"
 #include "platform/rendering/MeshRenderer.h"
 #include "platform/rendering/RenderList.h"
+#include "platform/rendering/internal/MeshRenderers.h"
 #include "platform/scenes/Template.h"
 #include "support/TempContent.h"
 #include "support/TestWorld.h"
@@ -128,4 +129,24 @@ TEST(RenderList, AnAuthoredShapeLoadsWithItsMeshMaterialAndVisibility) {
     EXPECT_EQ(list.items()[0].mesh, PrimitiveMesh::Capsule);
     EXPECT_EQ(list.items()[0].color, glm::vec4(0.9f, 0.2f, 0.1f, 1.0f));
     EXPECT_EQ(glm::vec3(list.items()[0].localToWorld[3]), glm::vec3(0, 0, 4));
+}
+
+// A headless run never builds the render list: the renderers its levels make and destroy must not
+// pile up in it.
+TEST(RenderList, RenderersMadeAndDestroyedWithoutADrawLeaveNoTrailInTheList) {
+    TestWorld world;
+    MeshRenderer& kept = Shape(world, "Kept", PrimitiveMesh::Box, {1, 1, 1, 1});
+    for (int level = 0; level < 200; ++level) {
+        for (int i = 0; i < 50; ++i) {
+            SceneObject& object = Shape(world, "Passing", PrimitiveMesh::Box, {1, 1, 1, 1}).gameObject();
+            world.engine().Destroy(object);
+        }
+        world.Step();
+    }
+    EXPECT_EQ(platform::MeshRenderers::Live().size(), 1u);
+    EXPECT_LE(platform::MeshRenderers::Live().slots(), 128u) << "10,000 renderers came and went";
+    RenderList list;
+    list.Build();
+    ASSERT_EQ(list.items().size(), 1u);
+    EXPECT_EQ(list.items()[0].renderer, kept.Id());
 }

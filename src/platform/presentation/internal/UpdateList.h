@@ -14,8 +14,8 @@ namespace platform {
 // of that kind costs nothing per frame.
 //
 // T keeps its own slot: a member `std::uint32_t updateSlot_` (kNoSlot when not listed), with
-// UpdateList<T> as a friend. Removal only blanks the entry; the list is compacted after each
-// Step, so components may join and leave during the step's callbacks. Joiners wait for the next
+// UpdateList<T> as a friend. Removal only blanks the entry; the list is compacted after a
+// Step that found holes, so components may join and leave during the step's callbacks. Joiners wait for the next
 // step. Nothing here allocates once the list has grown to its largest size.
 template <class T>
 class UpdateList {
@@ -24,6 +24,9 @@ public:
 
     void Add(T& item) {
         if (Listed(item)) return;
+        // A list nobody steps (the render lists of a headless run) would otherwise keep every
+        // blank a removal leaves; between steps the blanks are dropped once they are half of it.
+        if (!stepping_ && entries_.size() >= kCompactFrom && entries_.size() >= 2 * count_) Compact();
         item.updateSlot_ = static_cast<std::uint32_t>(entries_.size());
         entries_.push_back(item.Id());
         ++count_;
@@ -41,13 +44,17 @@ public:
         return item.updateSlot_ < entries_.size() && entries_[item.updateSlot_] == item.Id();
     }
     std::size_t size() const { return count_; }
+    // The entries held, listed or blanked.
+    std::size_t slots() const { return entries_.size(); }
 
     // Calls step(T&) for every listed item. step may re-enter anything; it gets the item afresh
     // from its id, and must itself not hold it across a callback.
     template <class F>
     void Step(F&& step) {
+        const bool outer = !stepping_;
+        stepping_ = true;
         const std::size_t end = entries_.size();
-        for (std::size_t i = 0; i < end; ++i) {
+        for (std::size_t i = 0; i < end && i < entries_.size(); ++i) {  // a step may Clear
             const ObjectId id = entries_[i];
             if (id.IsNone()) continue;
             Object* object = ObjectRegistry::Resolve(id);
@@ -58,7 +65,11 @@ public:
             }
             step(*static_cast<T*>(object));
         }
-        Compact();
+        if (!outer) return;
+        stepping_ = false;
+        // Only holes need compacting; a list of thousands walked every frame should not be
+        // resolved twice when nothing left it.
+        if (entries_.size() != count_) Compact();
     }
 
     void Clear() {
@@ -83,8 +94,11 @@ private:
         entries_.resize(kept);
     }
 
+    static constexpr std::size_t kCompactFrom = 64;
+
     std::vector<ObjectId> entries_;
     std::size_t count_ = 0;
+    bool stepping_ = false;
 };
 
 }  // namespace platform
