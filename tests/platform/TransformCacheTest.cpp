@@ -168,4 +168,71 @@ TEST(TransformCache, TheWorldPoseFollowsEveryChangeAboveAndAtTheTransform) {
     }
 }
 
+// A parent at the origin (as the pools and folders are) lends its children their local pose as
+// the world pose; once it moves, or they move under another, that no longer holds.
+TEST(TransformCache, ChildrenOfAParentAtTheOriginFollowItOnceItMoves) {
+    struct Case {
+        const char* name;
+        std::function<void(Transform& folder, Transform& child, Transform& other)> change;
+    };
+    const std::vector<Case> cases = {
+        {"the folder moves",
+         [](Transform& folder, Transform&, Transform&) {
+             folder.SetLocalPosition({4, 0, -2});
+         }},
+        {"the folder turns",
+         [](Transform& folder, Transform&, Transform&) {
+             folder.SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"the folder grows",
+         [](Transform& folder, Transform&, Transform&) {
+             folder.SetLocalScale({2, 2, 2});
+         }},
+        {"the folder goes under a posed object",
+         [](Transform& folder, Transform&, Transform& other) { folder.SetParent(&other, false); }},
+        {"the child goes under a posed object keeping its local pose",
+         [](Transform&, Transform& child, Transform& other) { child.SetParent(&other, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TestWorld world;
+        SceneObject& folder = world.Make("Folder");
+        SceneObject& child = world.Make("Child", &folder);
+        SceneObject& grandchild = world.Make("Grandchild", &child);
+        SceneObject& other = world.Make("Other");
+        other.transform().SetLocalPosition({-3, 1, 7});
+        other.transform().SetLocalEulerAngles({0, 0, 45});
+        child.transform().SetPosition({1, 2, 3});
+        child.transform().SetRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0)));
+        grandchild.transform().SetLocalPosition({0, 0, 1});
+        ExpectPose(child.transform(), "at the origin");
+        ExpectPose(grandchild.transform(), "below it, at the origin");
+        EXPECT_NEAR(glm::length(child.transform().position() - glm::vec3(1, 2, 3)), 0.0f, 1e-5f);
+        const std::uint64_t childStamp = child.transform().changeStamp();
+        const std::uint64_t grandchildStamp = grandchild.transform().changeStamp();
+        const glm::vec3 before = child.transform().position();
+
+        c.change(folder.transform(), child.transform(), other.transform());
+
+        ExpectPose(child.transform(), "moved");
+        ExpectPose(grandchild.transform(), "below it, moved");
+        EXPECT_GT(glm::length(child.transform().position() - before), 0.1f);
+        EXPECT_NE(child.transform().changeStamp(), childStamp);
+        EXPECT_NE(grandchild.transform().changeStamp(), grandchildStamp);
+        // Written in world terms under a posed parent, read back the same.
+        child.transform().SetPosition({5, -1, 2});
+        EXPECT_NEAR(glm::length(child.transform().position() - glm::vec3(5, -1, 2)), 0.0f, 1e-4f);
+        ExpectPose(grandchild.transform(), "below it, written");
+
+        // The folder back at the origin: the local pose is the world pose again.
+        folder.transform().SetParent(nullptr, false);
+        folder.transform().SetLocalPosition({0, 0, 0});
+        folder.transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+        folder.transform().SetLocalScale({1, 1, 1});
+        child.transform().SetParent(&folder.transform(), false);
+        ExpectPose(child.transform(), "back at the origin");
+        ExpectPose(grandchild.transform(), "below it, back at the origin");
+    }
+}
+
 }  // namespace

@@ -112,6 +112,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromOwner() {
     } else if (Engine* engine = Engine::Current()) {
         owned = engine->scenes().TakeOrphan(*this);
     }
+    if (parent_) transform_->ParentChanged(nullptr);
     parent_ = nullptr;
     return owned;
 }
@@ -140,6 +141,7 @@ bool SceneObject::MoveUnder(SceneObject* newParent) {
     if (newParent) {
         newParent->children_.push_back(std::move(owned));
         parent_ = newParent;
+        transform_->ParentChanged(&newParent->transform());
     } else {
         targetScene->roots_.push_back(std::move(owned));
     }

@@ -1,7 +1,9 @@
 #include "platform/objects/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -29,35 +31,51 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 
 std::uint64_t Transform::NextStamp() { return ++g_lastStamp; }
 
-void Transform::MarkSubtree() {
-    worldDirty_ = true;
-    inverseDirty_ = true;
-    const SceneObject* owner = Owner();
-    if (!owner) return;
-    for (const auto& child : owner->children()) child->transform().Changed();
+std::uint64_t Transform::changeStamp() const {
+    std::uint64_t stamp = localStamp_;
+    for (const Transform* p = parent_; p; p = p->parent_) stamp = std::max(stamp, p->localStamp_);
+    return stamp;
 }
 
-void Transform::Recompute() const {
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                            glm::scale(glm::mat4(1.0f), localScale_);
-    if (const Transform* p = parent()) {
-        p->Refresh();
+std::uint64_t Transform::Refresh() const {
+    const Transform* p = parent_;
+    const std::uint64_t stamp = p ? std::max(localStamp_, p->Refresh()) : localStamp_;
+    if (stamp == worldStamp_) return stamp;
+    // Translation, rotation, scale: the rotation's columns scaled, the position as the last one.
+    glm::mat4 local = glm::mat4_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    local[3] = glm::vec4(localPosition_, 1.0f);
+    const bool ownIdentity = localPosition_ == glm::vec3(0.0f) && localRotation_ == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) &&
+                             localScale_ == glm::vec3(1.0f);
+    if (p && !p->worldIdentity_) {
         world_ = p->world_ * local;
         worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
         worldScale_ = p->worldScale_ * localScale_;
+        worldIdentity_ = false;
     } else {
         world_ = local;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
+        worldIdentity_ = ownIdentity;
     }
-    worldDirty_ = false;
+    worldStamp_ = stamp;
+    return stamp;
+}
+
+const Transform* Transform::PosedParent() const {
+    const Transform* p = parent_;
+    if (!p) return nullptr;
+    p->Refresh();
+    return p->worldIdentity_ ? nullptr : p;
 }
 
 const glm::mat4& Transform::InverseWorld() const {
-    Refresh();
-    if (inverseDirty_) {
-        inverse_ = glm::inverse(world_);
-        inverseDirty_ = false;
+    const std::uint64_t stamp = Refresh();
+    if (inverseStamp_ != stamp) {
+        inverse_ = glm::affineInverse(world_);
+        inverseStamp_ = stamp;
     }
     return inverse_;
 }
@@ -75,13 +93,13 @@ glm::mat4 Transform::LocalToWorld() const {
 glm::mat4 Transform::WorldToLocal() const { return InverseWorld(); }
 
 glm::vec3 Transform::position() const {
-    if (!Owner()->parent()) return localPosition_;
+    if (!PosedParent()) return localPosition_;
     Refresh();
     return glm::vec3(world_[3]);
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-    if (const Transform* p = parent()) {
+    if (const Transform* p = PosedParent()) {
         localPosition_ = glm::vec3(p->InverseWorld() * glm::vec4(world, 1.0f));
     } else {
         localPosition_ = world;
@@ -90,13 +108,13 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    if (!Owner()->parent()) return localRotation_;
+    if (!PosedParent()) return localRotation_;
     Refresh();
     return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    if (const Transform* p = parent()) {
+    if (const Transform* p = PosedParent()) {
         localRotation_ = glm::normalize(glm::inverse(p->rotation()) * world);
     } else {
         localRotation_ = glm::normalize(world);
@@ -108,12 +126,18 @@ glm::vec3 Transform::eulerAngles() const { return Math::ToEuler(rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(Math::Euler(degrees)); }
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-    SetPosition(p);
-    SetRotation(q);
+    if (const Transform* parent = PosedParent()) {
+        localPosition_ = glm::vec3(parent->InverseWorld() * glm::vec4(p, 1.0f));
+        localRotation_ = glm::normalize(glm::inverse(parent->rotation()) * q);
+    } else {
+        localPosition_ = p;
+        localRotation_ = glm::normalize(q);
+    }
+    Changed();
 }
 
 glm::vec3 Transform::lossyScale() const {
-    if (!Owner()->parent()) return localScale_;
+    if (!PosedParent()) return localScale_;
     Refresh();
     return worldScale_;
 }

@@ -16,11 +16,12 @@ enum class Space { Self, World };
 // Position, rotation and scale of a scene object, relative to its parent. Every scene object has
 // exactly one, created with it; the hierarchy itself lives on the scene objects.
 //
-// The world pose (matrix, rotation, scale, and the matrix's inverse) is kept once worked out, and
-// worked out again only after a change to this transform or to one above it: a change marks its
-// whole subtree, stopping at transforms already marked (below a marked one, all are). Each mark
-// also gives the transform a new change stamp, so systems that mirror poses (physics,
-// navigation) compare stamps and read only the transforms that changed since they last looked.
+// The world pose (matrix, rotation, scale, and the matrix's inverse) is kept once worked out. A
+// change costs the transform itself only: it takes a new stamp from one sequence shared by every
+// transform, so the newest stamp up a transform's chain of parents is newer than any kept pose
+// below it. A read compares that newest stamp with the one its kept pose was worked out at, and
+// works the pose out again when they differ. The same newest stamp is the change stamp that
+// systems mirroring poses (physics, navigation) compare to read only what changed.
 class Transform final : public Component {
 public:
     glm::vec3 localPosition() const { return localPosition_; }
@@ -38,8 +39,11 @@ public:
         Changed();
     }
 
-    // Differs from every earlier value whenever the world pose may have changed since; never 0.
-    std::uint64_t changeStamp() const { return changeStamp_; }
+    // Differs from every earlier value whenever the world pose may have changed since (a change to
+    // this transform, to one above it, or a new parent); never 0. Costs a walk up the parents.
+    std::uint64_t changeStamp() const;
+    // The world pose may have changed since changeStamp() gave `stamp`.
+    bool ChangedSince(std::uint64_t stamp) const { return changeStamp() != stamp; }
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& p);
@@ -49,6 +53,13 @@ public:
     void SetEulerAngles(const glm::vec3& degrees);
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
     glm::vec3 lossyScale() const;
+
+    // For loops over many transforms spread over the heap, some iterations ahead of each: starts
+    // fetching what reading or writing the pose touches.
+    void PrefetchPose() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&localStamp_);
+    }
 
     glm::vec3 forward() const;
     glm::vec3 right() const;
@@ -81,28 +92,33 @@ public:
     Transform& root() const;
 
 private:
-    // A root reads its pose without the kept one, so it can be marked and read, still marked: its
-    // own stamp moves at every change. Below a marked transform nothing was read since its mark.
-    void Changed() {
-        changeStamp_ = NextStamp();
-        if (!worldDirty_) MarkSubtree();
-    }
+    friend class SceneObject;
+
+    void Changed() { localStamp_ = NextStamp(); }
     static std::uint64_t NextStamp();
-    void MarkSubtree();
-    // Brings the kept world pose up to date (and those above it).
-    void Refresh() const {
-        if (worldDirty_) Recompute();
+    // Told by the object whenever its parent changes, however that happens (SetParent, or the
+    // parent's destruction leaving this one to live on); a new parent is a change.
+    void ParentChanged(const Transform* parent) {
+        parent_ = parent;
+        Changed();
     }
-    void Recompute() const;
+    // Brings the kept world pose up to date (and those above it); returns its stamp.
+    std::uint64_t Refresh() const;
+    // The parent, up to date, unless there is none or its world pose is the identity (a folder or
+    // pool object at the origin): then the local pose is the world pose, read without the kept one.
+    const Transform* PosedParent() const;
     const glm::mat4& InverseWorld() const;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
 
-    std::uint64_t changeStamp_ = 1;
-    mutable bool worldDirty_ = true;
-    mutable bool inverseDirty_ = true;
+    std::uint64_t localStamp_ = 1;  // its own last change
+    // The object's parent's, kept here so that walking up reads transforms only.
+    const Transform* parent_ = nullptr;
+    mutable std::uint64_t worldStamp_ = 0;  // what the kept pose was worked out at; 0: never
+    mutable std::uint64_t inverseStamp_ = 0;
+    mutable bool worldIdentity_ = true;  // the kept world pose is the identity
     mutable glm::mat4 world_{1.0f};
     mutable glm::mat4 inverse_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -11,6 +11,8 @@
 
 namespace platform {
 
+class Transform;
+
 enum class AgentMover : std::uint8_t { None, Detour, Horde };
 
 // An agent's settings as the update uses them (read from its component every frame, sanitised).
@@ -44,6 +46,9 @@ struct AgentRecord {
     bool targetDirty = false;   // a new destination not yet handed to its mover
 
     ObjectId component;  // the NavMeshAgent
+    // Its object's; lives as long as the record does (the component leaves the table before its
+    // object goes), but is used only once the component resolved.
+    Transform* transform = nullptr;
     std::uint32_t slot = 0;
     int crowdIndex = -1;
     PolyRef poly = 0;

@@ -40,6 +40,7 @@ void NavigationSystem::Enable(NavMeshAgent& agent) {
     agent.agentGeneration_ = id.generation;
     AgentRecord& record = *agents_.Find(id);
     record.component = agent.Id();
+    record.transform = &agent.transform();
     record.settings = ReadSettings(agent);
     const glm::vec3 position = agent.transform().position();
     record.position = position;

@@ -151,8 +151,8 @@ private:
     void StepField(MeshSlot& mesh);
     void StepDetour(int mesh, float dt);
     void StepHorde(int mesh, float dt);
-    float GatherNeighbours(int mesh);
-    void Separate(float pairReach);
+    void GatherNeighbours(int mesh);
+    void Separate();
     void SteerHorde(const MeshSlot& mesh, float dt);
     void WriteTransforms(float dt);
 
@@ -170,9 +170,12 @@ private:
         bool horde;
     };
     std::vector<glm::vec2> points_;
+    std::vector<float> radii_;
     std::vector<Neighbour> neighbours_;
     std::vector<std::uint32_t> pointAgent_;
     std::vector<glm::vec2> push_;
+    std::vector<Neighbour> sortedNeighbours_;
+    std::vector<glm::vec2> sortedPush_;
     // The agents' transforms, resolved once per update by SyncAgents and used by WriteTransforms
     // in the same update (nothing in between runs game code); stale after it.
     std::vector<Transform*> transforms_;

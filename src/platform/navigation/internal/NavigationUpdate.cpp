@@ -35,6 +35,8 @@ constexpr float kArriveEpsilon = 0.05f;
 constexpr float kDirectRadius = 1.0f;
 constexpr float kSeparationMargin = 0.05f;
 constexpr float kSeparationWeight = 2.0f;
+// How many agents ahead the update's walks fetch an agent's component and transform.
+constexpr std::size_t kFetchAhead = 12;
 
 DetourCrowdDriver::Params CrowdParams(const AgentSettings& s) { return {s.radius, s.height, s.speed, s.acceleration}; }
 
@@ -49,24 +51,24 @@ glm::vec2 PairDirection(std::uint32_t a, std::uint32_t b) {
 // ---- the update ----
 
 void NavigationSystem::SyncAgents() {
-    // Components first (the registry is one array), then their settings and transforms, fetched
-    // a few agents ahead: the objects lie all over the heap.
+    // Components first (the registry is one array), then their settings and transforms. Those lie
+    // all over the heap: each agent's are fetched some agents ahead.
     const std::size_t count = agents_.size();
     components_.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         components_[i] = static_cast<NavMeshAgent*>(ObjectRegistry::Resolve(agents_[i].component));
     }
     transforms_.assign(count, nullptr);
-    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kAhead < count && components_[i + kAhead]) {
-            __builtin_prefetch(&components_[i + kAhead]->speed);
-            __builtin_prefetch(components_[i + kAhead]->Owner());
+        if (i + kFetchAhead < count && components_[i + kFetchAhead]) {
+            __builtin_prefetch(components_[i + kFetchAhead]);
+            __builtin_prefetch(&components_[i + kFetchAhead]->speed);
+            agents_[i + kFetchAhead].transform->PrefetchPose();
         }
         AgentRecord& record = agents_[i];
         NavMeshAgent* agent = components_[i];
         if (!agent) continue;
-        transforms_[i] = &agent->transform();
+        transforms_[i] = record.transform;
         const AgentSettings settings = ReadSettings(*agent);
         if (!(settings == record.settings)) {
             record.settings = settings;
@@ -76,9 +78,10 @@ void NavigationSystem::SyncAgents() {
         }
         // A transform moved by someone else takes the agent with it. Unchanged since the agent's own
         // write (the usual case), it is not read at all.
-        const Transform& transform = agent->transform();
-        if (transform.changeStamp() == record.seenStamp) continue;
-        record.seenStamp = transform.changeStamp();
+        const Transform& transform = *record.transform;
+        const std::uint64_t stamp = transform.changeStamp();
+        if (stamp == record.seenStamp) continue;
+        record.seenStamp = stamp;
         const glm::vec3 position = transform.position();
         const glm::vec3 d = position - record.written;
         if (d.x * d.x + d.y * d.y + d.z * d.z > kMovedTolerance * kMovedTolerance) Place(record, position);
@@ -197,18 +200,18 @@ void NavigationSystem::StepDetour(int meshIndex, float dt) {
 void NavigationSystem::StepHorde(int meshIndex, float dt) {
     MeshSlot& mesh = *MeshAt(meshIndex);
     if (!mesh.hordeActive) return;
-    const float pairReach = GatherNeighbours(meshIndex);
-    Separate(pairReach);
+    GatherNeighbours(meshIndex);
+    Separate();
     SteerHorde(mesh, dt);
 }
 
 // Every agent of the mesh is a neighbour; only the horde steers. Neighbours are read from a
-// compact copy, not from the records. Returns the farthest two neighbours can be and still touch.
-float NavigationSystem::GatherNeighbours(int meshIndex) {
+// compact copy, not from the records.
+void NavigationSystem::GatherNeighbours(int meshIndex) {
     points_.clear();
+    radii_.clear();
     neighbours_.clear();
     pointAgent_.clear();
-    float maxRadius = 0.0f;
     glm::vec2 lo(0.0f), hi(0.0f);
     for (std::size_t i = 0; i < agents_.size(); ++i) {
         const AgentRecord& record = agents_[i];
@@ -217,27 +220,39 @@ float NavigationSystem::GatherNeighbours(int meshIndex) {
         lo = points_.empty() ? p : glm::min(lo, p);
         hi = points_.empty() ? p : glm::max(hi, p);
         points_.push_back(p);
+        radii_.push_back(record.settings.radius);
         neighbours_.push_back({record.settings.radius, static_cast<std::int16_t>(record.settings.priority),
                                record.mover == AgentMover::Horde});
         pointAgent_.push_back(static_cast<std::uint32_t>(i));
-        maxRadius = std::max(maxRadius, record.settings.radius);
     }
-    const float pairReach = 2.0f * maxRadius + kSeparationMargin;
-    grid_.Build(points_.data(), points_.size(), pairReach, lo, hi);
-    return pairReach;
+    grid_.Build(points_.data(), radii_.data(), points_.size(), kSeparationMargin, lo, hi);
 }
 
 // Each overlapping pair pushes its two agents apart, the one that gives way (the less important: a
 // higher priority number; and anyone beside an agent outside the horde, which does not move aside)
 // taking the push; equals share it.
-void NavigationSystem::Separate(float pairReach) {
-    push_.assign(points_.size(), glm::vec2(0.0f));
-    grid_.ForEachPair(pairReach, [&](std::uint32_t i, std::uint32_t j, const glm::vec2& d, float d2) {
-        const Neighbour& a = neighbours_[i];
-        const Neighbour& b = neighbours_[j];
+void NavigationSystem::Separate() {
+    // In the grid's order, so a pair's two agents and their pushes lie close in memory.
+    const std::uint32_t count = grid_.count();
+    sortedNeighbours_.resize(count);
+    grid_.Sort(neighbours_.data(), sortedNeighbours_.data());
+    sortedPush_.assign(count, glm::vec2(0.0f));
+    const Neighbour* nb = sortedNeighbours_.data();
+    glm::vec2* push = sortedPush_.data();
+    // The grid meets each agent's pairs one after another: its own push adds up in a register
+    // and goes to memory once it has moved on to the next (never one of the others in its pairs).
+    std::uint32_t current = UINT32_MAX;
+    glm::vec2 own(0.0f);
+    grid_.ForEachPair([&](std::uint32_t i, std::uint32_t j, const glm::vec2& d, float d2) {
+        if (i != current) {
+            if (current != UINT32_MAX) push[current] += own;
+            current = i;
+            own = glm::vec2(0.0f);
+        }
+        const Neighbour& a = nb[i];
+        const Neighbour& b = nb[j];
         if (!a.horde && !b.horde) return;
         const float reach = a.radius + b.radius + kSeparationMargin;
-        if (d2 >= reach * reach) return;
         float shareA = 0.0f, shareB = 0.0f;
         if (a.priority != b.priority) {
             (a.priority > b.priority ? shareA : shareB) = 1.0f;
@@ -250,14 +265,18 @@ void NavigationSystem::Separate(float pairReach) {
         // The unit vector apart scaled by the overlap (1 touching centres, 0 at reach).
         glm::vec2 apart;
         if (d2 < 1e-8f) {  // on the same spot: a fixed way apart for the pair
-            apart = i < j ? PairDirection(i, j) : -PairDirection(j, i);
+            const std::uint32_t oi = grid_.OriginalOf(i), oj = grid_.OriginalOf(j);
+            apart = oi < oj ? PairDirection(oi, oj) : -PairDirection(oj, oi);
         } else {
             const float distance = std::sqrt(d2);
             apart = d * ((reach - distance) / (reach * distance));
         }
-        push_[i] += apart * shareA;
-        push_[j] -= apart * shareB;
+        own += apart * shareA;
+        push[j] -= apart * shareB;
     });
+    if (current != UINT32_MAX) push[current] += own;
+    push_.resize(count);
+    for (std::uint32_t i = 0; i < count; ++i) push_[grid_.OriginalOf(i)] = push[i];
 }
 
 // Each horde member follows the field (or heads straight for the target near it), adds its push
@@ -321,49 +340,58 @@ void NavigationSystem::SteerHorde(const MeshSlot& mesh, float dt) {
 
 void NavigationSystem::WriteTransforms(float dt) {
     float cachedSpeed = -1.0f, turnCos = 1.0f, turnSin = 0.0f;
-    for (std::size_t i = 0; i < agents_.size(); ++i) {
+    const std::size_t count = agents_.size();
+    for (std::size_t i = 0; i < count; ++i) {
         AgentRecord& record = agents_[i];
-        if (i + 8 < agents_.size() && transforms_[i + 8]) {
-            __builtin_prefetch(transforms_[i + 8]);
-            __builtin_prefetch(transforms_[i + 8]->Owner());
-        }
+        if (i + kFetchAhead < count && transforms_[i + kFetchAhead]) transforms_[i + kFetchAhead]->PrefetchPose();
         if (record.mover == AgentMover::None || !transforms_[i]) continue;
         Transform& transform = *transforms_[i];
-        // Only a move is written: a standing agent leaves its transform, and its stamp, alone.
-        if (record.position != record.written || transform.changeStamp() != record.seenStamp) {
-            transform.SetPosition(record.position);
-            record.written = record.position;
-        }
-        record.seenStamp = transform.changeStamp();
+        // Only a move is written: a standing agent leaves its transform, and its stamp, alone. Since
+        // SyncAgents looked, only Place wrote transforms, and it keeps `written` true.
+        const bool move = record.position != record.written;
+        bool turn = false;
+        glm::quat facingRotation(1.0f, 0.0f, 0.0f, 0.0f);
         const AgentSettings& s = record.settings;
         const float vx = record.velocity.x, vz = record.velocity.z;
         const float speed2 = vx * vx + vz * vz;
-        if (!s.updateRotation || speed2 < 0.01f) continue;
-        // Turn about the vertical axis towards the motion, at most angularSpeed this frame: the
-        // forward axis rotated on the ground plane as a unit complex number, no angles.
-        const glm::vec3 forward3 = transform.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
-        glm::vec2 forward(forward3.x, forward3.z);
-        const float forwardLength = glm::length(forward);
-        forward = forwardLength > 1e-4f ? forward / forwardLength : glm::vec2(0.0f, 1.0f);
-        const glm::vec2 wanted = glm::vec2(vx, vz) / std::sqrt(speed2);
-        const float cosine = glm::dot(forward, wanted);
-        const float sine = forward.x * wanted.y - forward.y * wanted.x;  // wanted's angle past forward's
-        if (cosine > 0.9995f && std::abs(forward3.y) < 1e-4f) continue;  // within two degrees: leave it
-        if (s.angularSpeed != cachedSpeed) {
-            cachedSpeed = s.angularSpeed;
-            const float maxTurn = std::min(glm::radians(s.angularSpeed) * dt, 3.14159265f);
-            turnCos = std::cos(maxTurn);
-            turnSin = std::sin(maxTurn);
+        if (s.updateRotation && speed2 >= 0.01f) {
+            // Turn about the vertical axis towards the motion, at most angularSpeed this frame: the
+            // forward axis rotated on the ground plane as a unit complex number, no angles.
+            const glm::vec3 forward3 = transform.rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+            glm::vec2 forward(forward3.x, forward3.z);
+            const float forwardLength = glm::length(forward);
+            forward = forwardLength > 1e-4f ? forward / forwardLength : glm::vec2(0.0f, 1.0f);
+            const glm::vec2 wanted = glm::vec2(vx, vz) / std::sqrt(speed2);
+            const float cosine = glm::dot(forward, wanted);
+            const float sine = forward.x * wanted.y - forward.y * wanted.x;  // wanted's angle past forward's
+            // Within two degrees: leave it.
+            if (!(cosine > 0.9995f && std::abs(forward3.y) < 1e-4f)) {
+                if (s.angularSpeed != cachedSpeed) {
+                    cachedSpeed = s.angularSpeed;
+                    const float maxTurn = std::min(glm::radians(s.angularSpeed) * dt, 3.14159265f);
+                    turnCos = std::cos(maxTurn);
+                    turnSin = std::sin(maxTurn);
+                }
+                glm::vec2 facing = wanted;
+                if (cosine < turnCos) {
+                    const float side = sine >= 0.0f ? turnSin : -turnSin;
+                    facing = glm::vec2(forward.x * turnCos - forward.y * side, forward.x * side + forward.y * turnCos);
+                }
+                // The yaw whose forward (sin yaw, cos yaw) is `facing`, by half angles.
+                const float halfCos = std::sqrt(std::max(0.0f, (1.0f + facing.y) * 0.5f));
+                const float halfSin = std::copysign(std::sqrt(std::max(0.0f, (1.0f - facing.y) * 0.5f)), facing.x);
+                facingRotation = glm::quat(halfCos, 0.0f, halfSin, 0.0f);
+                turn = true;
+            }
         }
-        glm::vec2 facing = wanted;
-        if (cosine < turnCos) {
-            const float side = sine >= 0.0f ? turnSin : -turnSin;
-            facing = glm::vec2(forward.x * turnCos - forward.y * side, forward.x * side + forward.y * turnCos);
+        if (move && turn) {
+            transform.SetPositionAndRotation(record.position, facingRotation);
+        } else if (move) {
+            transform.SetPosition(record.position);
+        } else if (turn) {
+            transform.SetRotation(facingRotation);
         }
-        // The yaw whose forward (sin yaw, cos yaw) is `facing`, by half angles.
-        const float halfCos = std::sqrt(std::max(0.0f, (1.0f + facing.y) * 0.5f));
-        const float halfSin = std::copysign(std::sqrt(std::max(0.0f, (1.0f - facing.y) * 0.5f)), facing.x);
-        transform.SetRotation(glm::quat(halfCos, 0.0f, halfSin, 0.0f));
+        if (move) record.written = record.position;
         record.seenStamp = transform.changeStamp();
     }
 }
