@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "hud/EventBasedEnabler.h"
 #include "hud/HudTestWorld.h"
@@ -9,6 +11,8 @@
 #include "hud/SkillButtonAssigner.h"
 #include "hud/SkillUpgradeButton.h"
 #include "platform/loop/Time.h"
+#include "platform/services/Haptics.h"
+#include "platform/services/LogHapticsBackend.h"
 #include "platform/store/Prefs.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiButtons.h"
@@ -173,8 +177,12 @@ TEST(SkillUpgradeButton, AnOwnedActiveSkillGainsALevelWithoutAnAddEventAndTheLab
     EXPECT_EQ(button->Lvl->text, "3");
     EXPECT_EQ(button->Def->text, "does shock wave");
     w.params.SetGameState(GameState::LevelUp);
+    auto* haptics = dynamic_cast<platform::LogHapticsBackend*>(&platform::Haptics::Backend());
+    ASSERT_NE(haptics, nullptr) << "each run starts on the counting backend";
     button->OnSelect();
     button->OnSelect();  // a second press of the same appearance
+    EXPECT_EQ(haptics->PlayedCount(), 1u) << "one tap per choice";
+    EXPECT_EQ(haptics->PlayedCount(platform::HapticImpulse::Medium), 1u);
     EXPECT_EQ(skill.Level, 3);
     for (const auto& e : w.raised.events) EXPECT_NE(e.first, EventTypes::OnActiveSkillAdded);
     EXPECT_EQ(w.container.activeSkills.size(), 1u);
