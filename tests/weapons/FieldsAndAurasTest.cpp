@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "enemies/BossBase.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/presentation/Animator.h"
 #include "platform/presentation/ParticleSystem.h"
@@ -95,6 +96,19 @@ TEST(DamageProjectile, DamagesEveryEnemyItPassesThroughAndFliesOn) {
     EXPECT_FLOAT_EQ(b->TotalDamageTaken, 3.0f);
     EXPECT_TRUE(shot.activeSelf());
     EXPECT_EQ(level.pools->QueuedCount(PoolID::BulletImpact), 0u) << "an impact at each hit";
+
+    // The boss takes the same damage.
+    platform::SceneObject& bossObject = level.world->Make("Boss");
+    bossObject.SetTag("Boss");
+    bossObject.transform().SetPosition({8.0f, 0.0f, 0.0f});
+    bossObject.AddComponent<platform::SphereCollider>();
+    auto* boss = &*bossObject.AddComponent<Orbek::Strondel::BossBase>();
+    boss->Setup(level.player);
+    for (int i = 60; i <= 90; ++i) {
+        shot.transform().SetPosition({0.1f * static_cast<float>(i), 0.0f, 0.0f});
+        level.world->Step();
+    }
+    EXPECT_FLOAT_EQ(boss->GetTotalDamageTaken(), 3.0f);
 }
 
 TEST(Defences, ShowsOneMoreDefenceEveryFourLevels) {
