@@ -7,6 +7,8 @@
 #include <GL/glcorearb.h>
 #include <imgui.h>
 
+#include "app/GlProgram.h"
+
 namespace app {
 namespace {
 
@@ -91,20 +93,6 @@ constexpr std::uint32_t kPlainQuad = 1u << 31;
 constexpr float kMaxPointAspect = 1.5f;
 constexpr std::uint32_t kNoBar = 65535u;
 
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error = std::string("label shader does not compile: ") + log;
-    glDeleteShader(shader);
-    return 0;
-}
-
 std::uint32_t Rgba(float r, float g, float b, float a) {
     auto byte = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     return byte(r) | (byte(g) << 8) | (byte(b) << 16) | (byte(a) << 24);
@@ -135,24 +123,8 @@ LabelBatch::~LabelBatch() {
 }
 
 bool LabelBatch::Init(std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader, error);
-    const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        return false;
-    }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        error = "the label shaders do not link";
-        return false;
-    }
+    program_ = LinkGlProgram("label", kVertexShader, kFragmentShader, error);
+    if (!program_) return false;
     screenLocation_ = glGetUniformLocation(program_, "uScreen");
     glyphUvLocation_ = glGetUniformLocation(program_, "uGlyphUv");
     glyphBoxLocation_ = glGetUniformLocation(program_, "uGlyphBox");

@@ -18,6 +18,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/GlProgram.h"
 #include "app/GlWindow.h"
 #include "app/LabelBatch.h"
 #include "app/OverlayDock.h"
@@ -247,45 +248,6 @@ MeshData MeshFor(platform::PrimitiveMesh kind) {
     return Box();
 }
 
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        error = std::string("shader does not compile: ") + log;
-        glDeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
-GLuint Link(const char* vertex, const char* fragment, std::string& error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-    const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
-    if (!vs || !fs) {
-        if (vs) glDeleteShader(vs);
-        return 0;
-    }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        error = "a shader program does not link";
-        glDeleteProgram(program);
-        return 0;
-    }
-    return program;
-}
-
 ImU32 Colour(const glm::vec4& c) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(std::clamp(c.x, 0.0f, 1.0f), std::clamp(c.y, 0.0f, 1.0f),
                                                  std::clamp(c.z, 0.0f, 1.0f), std::clamp(c.w, 0.0f, 1.0f)));
@@ -371,9 +333,10 @@ Renderer::~Renderer() = default;
 std::unique_ptr<Renderer> Renderer::Create(GlWindow& window, std::string& error) {
     std::unique_ptr<Renderer> renderer(new Renderer(window));
     Gl& gl = *renderer->gl_;
-    gl.program = Link(kMeshVertexShader, kMeshFragmentShader, error);
-    gl.billboardProgram = gl.program ? Link(kBillboardVertexShader, kBillboardFragmentShader, error) : 0;
-    gl.skyProgram = gl.billboardProgram ? Link(kSkyVertexShader, kSkyFragmentShader, error) : 0;
+    gl.program = LinkGlProgram("mesh", kMeshVertexShader, kMeshFragmentShader, error);
+    gl.billboardProgram =
+        gl.program ? LinkGlProgram("billboard", kBillboardVertexShader, kBillboardFragmentShader, error) : 0;
+    gl.skyProgram = gl.billboardProgram ? LinkGlProgram("sky", kSkyVertexShader, kSkyFragmentShader, error) : 0;
     if (!gl.skyProgram || !gl.labelBatch.Init(error)) return nullptr;
     gl.skyTop = glGetUniformLocation(gl.skyProgram, "uTop");
     gl.skyBottom = glGetUniformLocation(gl.skyProgram, "uBottom");
