@@ -79,16 +79,11 @@ void AreaTurret::fire() {
 }
 
 void AreaTurret::SetArgs(SkillArgument* Arg) {
-    auto* record = dynamic_cast<ActiveSkillSpawnEventArgs*>(Arg);
-    if (!record) {
-        platform::Log::Error("AreaTurret: placed without a spawn record; not started");
-        return;
-    }
-    StopOwnWork();
-    TurretPlacement::GrowIn(*this, defautScale);
+    const ActiveSkillSpawnEventArgs* record = TurretPlacement::Begin(*this, Arg, "AreaTurret", defautScale, delays_);
+    if (!record) return;
     incomingArgs = *record;
     detectorsignal();
-    TurretPlacement::RetireAfter(*this, record->duration, delays_);
+    TurretPlacement::RetireAfter(*this, incomingArgs->duration, delays_);
 }
 
 STRONDEL_REGISTER(AreaTurret, "AreaTurret", platform::TypeKind::Component)

@@ -161,17 +161,11 @@ void Turret::fire() {
 }
 
 void Turret::SetArgs(SkillArgument* Arg) {
-    auto* record = dynamic_cast<ActiveSkillSpawnEventArgs*>(Arg);
-    if (!record) {
-        platform::Log::Error("Turret: placed without a spawn record; not started");
-        return;
-    }
-    // The scale tween restarts from zero; the previous placement's end must not cut this one.
-    StopOwnWork();
-    TurretPlacement::GrowIn(*this, defautScale);
+    const ActiveSkillSpawnEventArgs* record = TurretPlacement::Begin(*this, Arg, "Turret", defautScale, delays_);
+    if (!record) return;
     incomingArgs = *record;
     detectorsignal();
-    TurretPlacement::RetireAfter(*this, record->duration, delays_);
+    TurretPlacement::RetireAfter(*this, incomingArgs->duration, delays_);
 }
 
 STRONDEL_REGISTER(Turret, "Turret", platform::TypeKind::Component)
